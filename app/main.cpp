@@ -2,6 +2,7 @@
 #include "app/OVApplication.h"
 #include "app/ProgramRun.h"
 #include "platform/info/ApplicationInfo.h"
+#include "platform/memory/ProcessEndSignals.h"
 
 #include <QTextStream>
 
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     if (line.runsWithoutDialogs() && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const ProcessEndSignals endSignals;
     OVApplication application(argc, argv);
     return ProgramRun::exec(line, &application.windowOrder());
 }

@@ -15,8 +15,8 @@
 //   over the same twelve months on A4 upright as PostScript and its
 //   conversion to PDF (ps2pdf); not measured where those are missing.
 // Goals: the import within half of libical's wall and processor time and
-// 200 MB; the year of 100,000 events within the XML pass's wall and
-// processor time and 400 MB; the printed year in half the generator's time.
+// 200 MB; the year of 100,000 events within the XML pass's processor time
+// and 300 MB; the printed year in half the generator's time.
 // The open of 10,000 events is printed beside, against a tenth of the
 // 100,000-event year's XML pass.
 //
@@ -292,7 +292,7 @@ public:
         };
         const PairedRuns bigOpen = opening(big);
         bigOpen.print("orvane --screenshot of a year of 100,000 events", "Qt's XML reader over its calendar.xml",
-                      {1, PairedRuns::Judged::OnWallAndProcessorTime, 400});
+                      {1, PairedRuns::Judged::OnProcessorTime, 300});
         const PairedRuns smallOpen = opening(small);
         smallOpen.print("orvane --screenshot of a year of 10,000 events", "Qt's XML reader over its calendar.xml", {1});
         if (!smallOpen.empty() && !bigOpen.empty()) {

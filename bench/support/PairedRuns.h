@@ -28,6 +28,8 @@ public:
     enum class Judged {
         OnWallTime,
         OnWallAndProcessorTime,
+        // For a goal the machine's other work would blur in wall time.
+        OnProcessorTime,
     };
 
     struct Goal
@@ -96,7 +98,7 @@ public:
     {
         if (empty())
             return false;
-        const bool time = medianRatio() <= goal.ratio
+        const bool time = (goal.judged == Judged::OnProcessorTime || medianRatio() <= goal.ratio)
             && (goal.judged == Judged::OnWallTime || medianProcessorRatio() <= goal.ratio);
         return time && (!goal.megabytes || medianMeasured().peakMegabytes <= *goal.megabytes);
     }
@@ -112,10 +114,10 @@ public:
         }
         const std::vector<double> wall = wallRatios();
         const std::vector<double> processor = processorRatios();
-        std::string goalText = "within " + number(goal.ratio) + "x in wall";
-        if (goal.judged == Judged::OnWallAndProcessorTime)
-            goalText += " and processor";
-        goalText += " time";
+        const char *judgedOn = goal.judged == Judged::OnWallTime ? "wall"
+                               : goal.judged == Judged::OnProcessorTime ? "processor"
+                                                                         : "wall and processor";
+        std::string goalText = "within " + number(goal.ratio) + "x in " + judgedOn + " time";
         if (goal.megabytes)
             goalText += ", " + number(*goal.megabytes) + " MB";
         std::printf("%s / %s, %zu pairs in turn: median %.2fx wall (pairs %.2fx to %.2fx), %.2fx processor "

@@ -1,15 +1,15 @@
 #include "platform/files/RunTemporaryFolder.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/files/OwnedTemporaryFolder.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QUuid>
 
 QString RunTemporaryFolder::path()
 {
-    static const QTemporaryDir folder(QDir::temp().filePath(
-        QStringLiteral("Orvane-%1-XXXXXX").arg(QUuid::createUuid().toString(QUuid::WithoutBraces))));
+    static const OwnedTemporaryFolder folder(
+        QStringLiteral("Orvane-%1-XXXXXX").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     if (!folder.isValid()) {
         qCWarning(platformLog, "RunTemporaryFolder::path: %s", qPrintable(folder.errorString()));
         return {};

@@ -10,7 +10,8 @@ enum class CreateIfMissing {
 
 // The program run's own temporary folder ("Orvane-" and a fresh UUID in the
 // system's temporary folder, readable by the user alone), made on first use
-// and deleted with everything in it when the program ends.
+// and deleted with everything in it when the program ends, also when it
+// ends at once or by a signal (OwnedTemporaryFolder).
 class RunTemporaryFolder
 {
 public:

@@ -1,5 +1,7 @@
 #include "platform/store/AttributeValues.h"
 
+#include "platform/store/ObjectArena.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -11,12 +13,13 @@
 // Values moved between blocks by copying their bytes.
 static_assert(QTypeInfo<QVariant>::isRelocatable);
 
-// A count, a capacity and how many hold the block, then `capacity` values,
-// then their slots.
+// A count, a capacity, whether an arena holds it and how many hold the
+// block, then `capacity` values, then their slots.
 struct alignas(QVariant) AttributeValues::Block
 {
     quint16 count = 0;
-    quint16 capacity = 0;
+    quint16 capacity : 15 = 0;
+    quint16 inArena : 1 = 0;
     std::atomic<quint32> holders{1};
 
     QVariant *values() { return reinterpret_cast<QVariant *>(this + 1); }
@@ -26,8 +29,20 @@ struct alignas(QVariant) AttributeValues::Block
 
     static Block *make(int capacity)
     {
+        Q_ASSERT(capacity <= 0x7fff);
         auto *block = new (::operator new(bytesFor(capacity))) Block;
         block->capacity = quint16(capacity);
+        return block;
+    }
+    // From the arena when it takes a piece that size.
+    static Block *makeIn(ObjectArena &arena, int capacity)
+    {
+        static_assert(alignof(Block) <= ObjectArena::Alignment);
+        if (bytesFor(capacity) > ObjectArena::MostBytes)
+            return make(capacity);
+        auto *block = new (arena.take(bytesFor(capacity))) Block;
+        block->capacity = quint16(capacity);
+        block->inArena = 1;
         return block;
     }
 };
@@ -48,6 +63,18 @@ AttributeValues::~AttributeValues()
     release();
 }
 
+void AttributeValues::freeEmptied(Block *block)
+{
+    if (!block)
+        return;
+    const bool inArena = block->inArena;
+    block->~Block();
+    if (inArena)
+        ObjectArena::giveBack(block);
+    else
+        ::operator delete(block);
+}
+
 void AttributeValues::release()
 {
     Block *block = std::exchange(m_block, nullptr);
@@ -56,8 +83,7 @@ void AttributeValues::release()
     QVariant *values = block->values();
     for (int i = 0; i < block->count; ++i)
         values[i].~QVariant();
-    block->~Block();
-    ::operator delete(block);
+    freeEmptied(block);
 }
 
 void AttributeValues::detach()
@@ -151,7 +177,7 @@ void AttributeValues::reserve(int count)
 {
     detach();
     if (count > (m_block ? m_block->capacity : 0))
-        ::operator delete(moveTo(Block::make(count)));
+        freeEmptied(moveTo(Block::make(count)));
 }
 
 AttributeValues::Block *AttributeValues::moveTo(Block *target)
@@ -160,9 +186,61 @@ AttributeValues::Block *AttributeValues::moveTo(Block *target)
     if (m_block) {
         std::memcpy(static_cast<void *>(target->values()), m_block->values(), size_t(count) * sizeof(QVariant));
         std::memcpy(target->slots(), m_block->slots(), size_t(count) * sizeof(quint16));
+        m_block->count = 0;
     }
     target->count = quint16(count);
     return std::exchange(m_block, target);
+}
+
+void AttributeValues::startIn(AttributeValues &spare)
+{
+    Q_ASSERT(!m_block);
+    m_block = std::exchange(spare.m_block, nullptr);
+}
+
+void AttributeValues::settleIn(ObjectArena &arena, AttributeValues &spare)
+{
+    if (!m_block || m_block->inArena || m_block->holders.load(std::memory_order_acquire) != 1)
+        return;
+    if (m_block->count == 0) {
+        releaseInto(spare);
+        return;
+    }
+    keepAsSpare(moveTo(Block::makeIn(arena, m_block->count)), spare);
+}
+
+void AttributeValues::shareSettled(const AttributeValues &other, AttributeValues &spare)
+{
+    if (m_block == other.m_block)
+        return;
+    if (other.m_block)
+        other.m_block->holders.fetch_add(1, std::memory_order_relaxed);
+    releaseInto(spare);
+    m_block = other.m_block;
+}
+
+void AttributeValues::releaseInto(AttributeValues &spare)
+{
+    if (!m_block || m_block->inArena || m_block->holders.load(std::memory_order_acquire) != 1) {
+        release();
+        return;
+    }
+    QVariant *values = m_block->values();
+    for (int i = 0; i < m_block->count; ++i)
+        values[i].~QVariant();
+    m_block->count = 0;
+    keepAsSpare(std::exchange(m_block, nullptr), spare);
+}
+
+void AttributeValues::keepAsSpare(Block *emptied, AttributeValues &spare)
+{
+    // The larger of the two stays for the objects to come.
+    if (spare.m_block && spare.m_block->capacity >= emptied->capacity) {
+        freeEmptied(emptied);
+        return;
+    }
+    spare.release();
+    spare.m_block = emptied;
 }
 
 void AttributeValues::append(int slot, QVariant &&value)
@@ -171,7 +249,7 @@ void AttributeValues::append(int slot, QVariant &&value)
     Block *target = m_block;
     if (!m_block || count == m_block->capacity) {
         target = Block::make(grownCapacity(m_block ? m_block->capacity : 0));
-        ::operator delete(moveTo(target));
+        freeEmptied(moveTo(target));
     }
     new (target->values() + count) QVariant(std::move(value));
     target->slots()[count] = quint16(slot);

@@ -2,6 +2,8 @@
 
 #include <QVariant>
 
+class ObjectArena;
+
 // The attribute values one object holds: only those that differ from what
 // the object reads without them (the model's defaults, which it keeps for
 // most of its entity's dozens of attributes, or a borrowed value). They
@@ -39,8 +41,25 @@ public:
     // given a value.
     void share(const AttributeValues &other);
 
+    // For a reader giving one new object after another its values: an
+    // object's values are given into a block lent by `spare` and kept from
+    // object to object, and once they are all given they move into a block
+    // of `arena` just their size, or share another object's block, its lent
+    // block going back to `spare` emptied. An object then costs the
+    // allocator nothing. startIn() is for an object that holds nothing yet.
+    void startIn(AttributeValues &spare);
+    void settleIn(ObjectArena &arena, AttributeValues &spare);
+    void shareSettled(const AttributeValues &other, AttributeValues &spare);
+
 private:
     struct Block;
+    // Frees a block whose values are gone (destroyed or moved out), if any.
+    static void freeEmptied(Block *block);
+    // Empties the block it holds into `spare`, when it is its own; lets go
+    // of it otherwise.
+    void releaseInto(AttributeValues &spare);
+    // `emptied` (off the heap) becomes `spare`'s block, or is freed.
+    static void keepAsSpare(Block *emptied, AttributeValues &spare);
     int indexOf(int slot) const;
     // The block to itself, copied first if it is shared.
     void detach();

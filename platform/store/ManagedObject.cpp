@@ -25,17 +25,19 @@ ManagedObject::ManagedObject() = default;
 ManagedObject::~ManagedObject()
 {
     if (m_toOne)
-        ToOneSlotBlocks::giveBack(m_toOne);
+        ObjectArena::giveBack(m_toOne);
 }
 
 void ManagedObject::setUp(const EntityDescription *entity, ManagedObjectContext *context, quint64 number,
-                          ToOneSlotBlocks &toOneSlots)
+                          ObjectArena &pieces)
 {
     m_entity = entity;
     m_context = context;
     m_number = number;
-    if (entity->toOneCount() > 0)
-        m_toOne = toOneSlots.take(entity->toOneCount());
+    if (const int count = entity->toOneCount(); count > 0) {
+        m_toOne = static_cast<ManagedObject **>(pieces.take(size_t(count) * sizeof(ManagedObject *)));
+        std::fill_n(m_toOne, count, nullptr);
+    }
 }
 
 void ManagedObject::storeValue(const AttributeDescription *attribute, QVariant value)

@@ -5,7 +5,7 @@
 #include "platform/store/KeyObservation.h"
 #include "platform/store/ObjectSet.h"
 #include "platform/store/RelationshipKey.h"
-#include "platform/store/ToOneSlotBlocks.h"
+#include "platform/store/ObjectArena.h"
 #include "platform/store/TypedAttributeKey.h"
 
 #include <QString>
@@ -195,9 +195,8 @@ private:
     friend class XmlStoreReader;
     friend class XmlStoreWriter;
 
-    // The entity's to-one slots come from `toOneSlots`.
-    void setUp(const EntityDescription *entity, ManagedObjectContext *context, quint64 number,
-               ToOneSlotBlocks &toOneSlots);
+    // The entity's to-one slots come from `pieces`.
+    void setUp(const EntityDescription *entity, ManagedObjectContext *context, quint64 number, ObjectArena &pieces);
     // Whether the context records this object's changes for undo and as
     // unsaved: not while its insertion is pending, which records it whole,
     // nor ever for a derived object.
@@ -271,7 +270,7 @@ private:
     quint64 m_number = 0;
     AttributeValues m_values;
     // Sized by the entity, null without to-one relationships (given back
-    // to ToOneSlotBlocks); the to-many slots wait for a first member, as
+    // to ObjectArena); the to-many slots wait for a first member, as
     // most objects never get one.
     ManagedObject **m_toOne = nullptr;
     std::unique_ptr<std::unique_ptr<ObjectSet>[]> m_toMany;

@@ -3,51 +3,48 @@
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ManagedObject.h"
 
-#include <algorithm>
-
-QHash<QString, ManagedObjectClassRegistry::Registration> &ManagedObjectClassRegistry::registrations()
+QHash<QString, ManagedObjectClassRegistry::Makers> &ManagedObjectClassRegistry::registrations()
 {
-    static QHash<QString, Registration> registered;
+    static QHash<QString, Makers> registered;
     return registered;
 }
 
-void ManagedObjectClassRegistry::registerClass(const QString &entityName, Factory factory, BatchFactory batchFactory)
+void ManagedObjectClassRegistry::registerClass(const QString &entityName, Factory factory, BlockFactory blockFactory)
 {
-    registrations().insert(entityName, Registration{factory, batchFactory});
+    registrations().insert(entityName, Makers{factory, blockFactory});
 }
 
-const ManagedObjectClassRegistry::Registration *ManagedObjectClassRegistry::registrationFor(const EntityDescription &entity)
+ManagedObjectClassRegistry::Makers ManagedObjectClassRegistry::makersFor(const EntityDescription &entity)
 {
-    const QHash<QString, Registration> &registered = registrations();
+    const QHash<QString, Makers> &registered = registrations();
     for (const EntityDescription *candidate = &entity; candidate; candidate = candidate->parent()) {
         if (const auto found = registered.constFind(candidate->name()); found != registered.cend())
-            return &found.value();
+            return found.value();
     }
-    return nullptr;
+    return {factoryOf<ManagedObject>(), blockFactoryOf<ManagedObject>()};
 }
 
 std::shared_ptr<ManagedObject> ManagedObjectClassRegistry::create(const EntityDescription &entity)
 {
-    return factoryFor(entity)();
-}
-
-ManagedObjectClassRegistry::Factory ManagedObjectClassRegistry::factoryFor(const EntityDescription &entity)
-{
-    const Registration *registration = registrationFor(entity);
-    return registration ? registration->single : factoryOf<ManagedObject>();
+    return makersFor(entity).single();
 }
 
 std::vector<std::shared_ptr<ManagedObject>> ManagedObjectClassRegistry::createMany(const EntityDescription &entity,
                                                                                   qsizetype count)
 {
-    const Registration *registration = registrationFor(entity);
-    if (registration && registration->batch)
-        return registration->batch(count);
-    const Factory factory = registration ? registration->single : factoryOf<ManagedObject>();
     std::vector<std::shared_ptr<ManagedObject>> made;
-    made.reserve(size_t(std::max<qsizetype>(count, 0)));
+    if (count <= 0)
+        return made;
+    const Makers makers = makersFor(entity);
+    made.reserve(size_t(count));
+    if (!makers.inBlock) {
+        for (qsizetype index = 0; index < count; ++index)
+            made.push_back(makers.single());
+        return made;
+    }
+    const ObjectBlockAllocator<ManagedObject> block(static_cast<size_t>(count));
     for (qsizetype index = 0; index < count; ++index)
-        made.push_back(factory());
+        made.push_back(makers.inBlock(block));
     return made;
 }
 

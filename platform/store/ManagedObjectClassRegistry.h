@@ -19,45 +19,39 @@ class ManagedObjectClassRegistry
 {
 public:
     using Factory = std::shared_ptr<ManagedObject> (*)();
-    // Makes `count` objects at once, in one ObjectBlock: a series' new
-    // occurrences, which are made and let go together.
-    using BatchFactory = std::vector<std::shared_ptr<ManagedObject>> (*)(qsizetype count);
-
-private:
-    struct Registration
+    // Makes one object in `block`, past its room on the heap: objects made
+    // together (a series' new occurrences, a store file's objects of one
+    // entity) then cost the allocator one request a block, not one each.
+    using BlockFactory = std::shared_ptr<ManagedObject> (*)(const ObjectBlockAllocator<ManagedObject> &block);
+    // What an entity's objects are made with, looked up once for many;
+    // no block factory for a class registered with a factory alone.
+    struct Makers
     {
         Factory single = nullptr;
-        BatchFactory batch = nullptr;
+        BlockFactory inBlock = nullptr;
     };
 
-public:
     template<class T>
     static Factory factoryOf()
     {
         return [] { return std::shared_ptr<ManagedObject>(std::make_shared<T>()); };
     }
     template<class T>
-    static BatchFactory batchFactoryOf()
+    static BlockFactory blockFactoryOf()
     {
-        return [](qsizetype count) {
-            const ObjectBlockAllocator<T> allocator(std::make_shared<ObjectBlock>(std::size_t(count)));
-            std::vector<std::shared_ptr<ManagedObject>> made;
-            made.reserve(std::size_t(count));
-            for (qsizetype index = 0; index < count; ++index)
-                made.push_back(std::allocate_shared<T>(allocator));
-            return made;
+        return [](const ObjectBlockAllocator<ManagedObject> &block) {
+            return std::shared_ptr<ManagedObject>(std::allocate_shared<T>(ObjectBlockAllocator<T>(block)));
         };
     }
     // A class registered with a factory alone has its objects made one by one.
-    static void registerClass(const QString &entityName, Factory factory, BatchFactory batchFactory = nullptr);
+    static void registerClass(const QString &entityName, Factory factory, BlockFactory blockFactory = nullptr);
     template<class T>
     static void registerClass(const QString &entityName)
     {
-        registerClass(entityName, factoryOf<T>(), batchFactoryOf<T>());
+        registerClass(entityName, factoryOf<T>(), blockFactoryOf<T>());
     }
     static std::shared_ptr<ManagedObject> create(const EntityDescription &entity);
-    // What create() makes the entity's objects with, looked up once for many.
-    static Factory factoryFor(const EntityDescription &entity);
+    static Makers makersFor(const EntityDescription &entity);
     // `count` new objects of the entity, made together.
     static std::vector<std::shared_ptr<ManagedObject>> createMany(const EntityDescription &entity, qsizetype count);
 
@@ -74,10 +68,9 @@ public:
 
     private:
         QString m_entityName;
-        std::optional<Registration> m_previous;
+        std::optional<Makers> m_previous;
     };
 
 private:
-    static QHash<QString, Registration> &registrations();
-    static const Registration *registrationFor(const EntityDescription &entity);
+    static QHash<QString, Makers> &registrations();
 };

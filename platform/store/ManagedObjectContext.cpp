@@ -159,7 +159,7 @@ QList<ManagedObject *> ManagedObjectContext::insertNewObjects(const QString &ent
 ManagedObject *ManagedObjectContext::insertMadeObject(std::shared_ptr<ManagedObject> object,
                                                       const EntityDescription *entity)
 {
-    object->setUp(entity, this, m_nextNumber++, m_toOneSlots);
+    object->setUp(entity, this, m_nextNumber++, m_pieces);
     object->m_insertedSinceSave = !entity->isDerived();
     registerObject(object);
     if (!entity->isDerived()) {

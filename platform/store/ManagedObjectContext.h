@@ -5,7 +5,7 @@
 #include "platform/store/KeyObservation.h"
 #include "platform/store/ManagedObjectModel.h"
 #include "platform/store/ObjectSet.h"
-#include "platform/store/ToOneSlotBlocks.h"
+#include "platform/store/ObjectArena.h"
 #include "platform/undo/UndoManager.h"
 
 #include <QHash>
@@ -159,7 +159,7 @@ private:
     QPointer<UndoManager> m_undoManager;
     QString m_storeIdentifier;
     quint64 m_nextNumber = 1;
-    ToOneSlotBlocks m_toOneSlots;
+    ObjectArena m_pieces;
     QHash<const EntityDescription *, ObjectSet> m_objectsByEntity;
     ObjectSet m_inserted;
     ObjectSet m_updated;

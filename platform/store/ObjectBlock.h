@@ -1,17 +1,21 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
-#include <memory>
 #include <new>
 
 // The memory of a known number of objects made together (a series' new
-// occurrences, by the hundred), taken from one allocation in turn and
-// freed at once when the last of them is gone: hundreds of thousands of
-// occurrences then cost the allocator one request a series, not one each.
-// An object that outlives its siblings keeps the whole block.
+// occurrences, by the hundred; a store file's objects of one entity, by
+// the thousand), taken from one allocation in turn and freed at once when
+// the last of them is gone: hundreds of thousands of objects then cost the
+// allocator one request a block, not one each. An object that outlives
+// its siblings keeps the whole block. Held only through the allocators
+// made with it (ObjectBlockAllocator), of which each object keeps one.
 class ObjectBlock
 {
-public:
+    template<class T>
+    friend class ObjectBlockAllocator;
+
     explicit ObjectBlock(std::size_t count)
         : m_count(count)
     {
@@ -19,6 +23,13 @@ public:
     ~ObjectBlock() { ::operator delete(m_bytes); }
     ObjectBlock(const ObjectBlock &) = delete;
     ObjectBlock &operator=(const ObjectBlock &) = delete;
+
+    void hold() { m_holders.fetch_add(1, std::memory_order_relaxed); }
+    void release()
+    {
+        if (m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
+    }
 
     // Room for one object of `size` bytes; null once the block is used up
     // or for an alignment the allocation does not give. The block is sized
@@ -42,7 +53,7 @@ public:
         return m_bytes && byte >= m_bytes && byte < m_bytes + m_slot * m_count;
     }
 
-private:
+    std::atomic<long> m_holders{1};
     std::size_t m_count;
     std::size_t m_slot = 0;
     std::size_t m_taken = 0;
@@ -50,23 +61,32 @@ private:
 };
 
 // Hands out an ObjectBlock's room, one object at a time, and keeps the
-// block while any object made with it (or a copy of it) lives; past the
-// block's room, the ordinary heap.
+// block while it or a copy of it lives (a shared object keeps the copy it
+// was made with: one pointer); past the block's room, the ordinary heap.
 template<class T>
 class ObjectBlockAllocator
 {
 public:
     using value_type = T;
 
-    explicit ObjectBlockAllocator(std::shared_ptr<ObjectBlock> block)
-        : m_block(std::move(block))
+    // With a new block for `count` objects.
+    explicit ObjectBlockAllocator(std::size_t count)
+        : m_block(new ObjectBlock(count))
     {
     }
     template<class U>
     ObjectBlockAllocator(const ObjectBlockAllocator<U> &other)
-        : m_block(other.block())
+        : m_block(other.m_block)
     {
+        m_block->hold();
     }
+    ObjectBlockAllocator(const ObjectBlockAllocator &other)
+        : m_block(other.m_block)
+    {
+        m_block->hold();
+    }
+    ObjectBlockAllocator &operator=(const ObjectBlockAllocator &) = delete;
+    ~ObjectBlockAllocator() { m_block->release(); }
 
     T *allocate(std::size_t count)
     {
@@ -81,14 +101,22 @@ public:
             ::operator delete(pointer);
     }
 
-    const std::shared_ptr<ObjectBlock> &block() const { return m_block; }
+    // Whether the block has room for another object, and holds `pointer`.
+    bool hasRoom() const { return m_block->m_taken < m_block->m_count; }
+    bool holds(const void *pointer) const { return m_block->holds(pointer); }
+    // How many allocators hold the block: this one, its copies and those
+    // the objects made with them keep.
+    long holders() const { return m_block->m_holders.load(std::memory_order_relaxed); }
 
     template<class U>
     bool operator==(const ObjectBlockAllocator<U> &other) const
     {
-        return m_block == other.block();
+        return m_block == other.m_block;
     }
 
 private:
-    std::shared_ptr<ObjectBlock> m_block;
+    template<class U>
+    friend class ObjectBlockAllocator;
+
+    ObjectBlock *m_block;
 };

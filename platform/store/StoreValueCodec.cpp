@@ -183,12 +183,12 @@ QByteArray latin1Of(QByteArrayView text)
 
 // The bytes of well-formed base64 as the store writes it (the standard
 // alphabet, its length a multiple of four, padded with "="), decoded straight
-// into an array of their own size; anything else goes to Qt's decoder, which
+// into `bytes`, sized to them; anything else goes to Qt's decoder, which
 // says whether it is base64 at all. A document's styled titles are such
 // texts, one each. Of UTF-16 text or of a file's UTF-8 bytes, which are
 // base64 only while they are ASCII.
 template<class Text>
-std::optional<QByteArray> decodeBase64(Text text)
+bool decodeBase64Into(Text text, QByteArray &bytes)
 {
     static constexpr auto values = [] {
         std::array<qint8, 128> table{};
@@ -201,7 +201,6 @@ std::optional<QByteArray> decodeBase64(Text text)
     const qsizetype size = text.size();
     const auto isPad = [&text](qsizetype at) { return codeUnit(text[at]) == u'='; };
     const qsizetype padding = size > 0 && isPad(size - 1) ? (size > 1 && isPad(size - 2) ? 2 : 1) : 0;
-    QByteArray bytes;
     bool wellFormed = size % 4 == 0;
     if (wellFormed) {
         bytes.resize(size / 4 * 3 - padding);
@@ -242,14 +241,22 @@ std::optional<QByteArray> decodeBase64(Text text)
         }
     }
     if (wellFormed)
-        return bytes;
+        return true;
     auto decoded = QByteArray::fromBase64Encoding(latin1Of(text), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        return std::nullopt;
+        return false;
     // Decoded in the text's own buffer, a third larger than the bytes: a
     // document keeps thousands of these.
     decoded.decoded.squeeze();
-    return decoded.decoded;
+    bytes = std::move(decoded.decoded);
+    return true;
+}
+
+template<class Text>
+std::optional<QByteArray> decodedBase64(Text text)
+{
+    QByteArray bytes;
+    return decodeBase64Into(text, bytes) ? std::optional<QByteArray>(std::move(bytes)) : std::nullopt;
 }
 
 template<class Integer>
@@ -312,7 +319,7 @@ QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base
         // An empty string is a value, unlike no string at all.
         if (!base64)
             return text.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(text.toString());
-        const std::optional<QByteArray> decoded = decodeBase64(text);
+        const std::optional<QByteArray> decoded = decodedBase64(text);
         if (!decoded)
             return {};
         // A leading U+FEFF is the text's own, not a byte-order mark to drop.
@@ -320,13 +327,18 @@ QVariant StoreValueCodec::decode(AttributeType type, QStringView text, bool base
         return QVariant(QString(utf8(*decoded)));
     }
     case AttributeType::Data: {
-        const std::optional<QByteArray> decoded = decodeBase64(text);
+        const std::optional<QByteArray> decoded = decodedBase64(text);
         return decoded ? QVariant(*decoded) : QVariant();
     }
     case AttributeType::Variant:
         break;
     }
     return {};
+}
+
+bool StoreValueCodec::decodeBase64(QByteArrayView utf8, QByteArray &bytes)
+{
+    return decodeBase64Into(utf8, bytes);
 }
 
 std::optional<QVariant> StoreValueCodec::decodePlain(AttributeType type, QByteArrayView utf8, bool base64)
@@ -347,7 +359,7 @@ std::optional<QVariant> StoreValueCodec::decodePlain(AttributeType type, QByteAr
     case AttributeType::Int64:
         return decodePlainInteger<qint64>(utf8);
     case AttributeType::Data: {
-        const std::optional<QByteArray> decoded = decodeBase64(utf8);
+        const std::optional<QByteArray> decoded = decodedBase64(utf8);
         return decoded ? QVariant(*decoded) : QVariant();
     }
     case AttributeType::Float:

@@ -28,6 +28,10 @@ public:
     // flags, integers (plain digits) and data, read without making UTF-16
     // of them first; nothing for any other text, which decode() reads.
     static std::optional<QVariant> decodePlain(AttributeType type, QByteArrayView utf8, bool base64);
+    // A file's base64 text decoded into `bytes`, in the room it has when
+    // that is enough (for a reader decoding one value after another into
+    // the same array); false when the text is not base64.
+    static bool decodeBase64(QByteArrayView utf8, QByteArray &bytes);
 
     // Turns `value` into the type's own representation (an int32 attribute
     // holds an int, whatever integer type was given); false when the value

@@ -21,6 +21,11 @@
 namespace {
 
 constexpr quint64 maximumObjectNumber = quint64(1) << 48;
+// The objects of an entity's first block, and of its largest: a block goes
+// once its last object goes, and a file's last block of an entity is
+// mostly room no object takes.
+constexpr size_t firstObjectBlock = 8;
+constexpr size_t largestObjectBlock = 1024;
 // No object is written in fewer bytes: <o e="X" id="p1"></o>.
 constexpr qint64 shortestObjectBytes = 24;
 
@@ -176,7 +181,7 @@ bool XmlStoreReader::parse(QIODevice *file, QString *error)
             problem = xml.errorString();
         } else if (token == Token::EndElement) {
             if (m_vocabulary && xml.isNamed(m_vocabulary->object) && m_current) {
-                shareRecentValues();
+                settleValues();
                 m_current = nullptr;
             }
         } else if (token != Token::StartElement) {
@@ -242,8 +247,9 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
     if (!parseId(id, &number))
         return QStringLiteral("bad object identifier \"%1\"").arg(QString::fromUtf8(id));
     EntityReading &reading = m_entityReadings[entity];
-    if (!reading.factory) {
-        reading.factory = ManagedObjectClassRegistry::factoryFor(*entity);
+    if (!reading.makers.single) {
+        reading.makers = ManagedObjectClassRegistry::makersFor(*entity);
+        reading.nextBlockSize = firstObjectBlock;
         // Until the file tells, the model's order.
         reading.attributeAfter.resize(size_t(entity->attributes().size()) + 1);
         std::iota(reading.attributeAfter.begin(), reading.attributeAfter.end(), 0);
@@ -263,12 +269,12 @@ std::optional<QString> XmlStoreReader::readObject(const XmlStoreTokenizer &xml)
                 return QStringLiteral("object \"%1\" holds the values of no object before it").arg(QString::fromUtf8(id));
         }
     }
-    std::shared_ptr<ManagedObject> created = reading.factory();
-    created->setUp(entity, nullptr, number, m_toOneSlots);
+    std::shared_ptr<ManagedObject> created = madeObject(reading);
+    created->setUp(entity, nullptr, number, m_pieces);
     if (sameValues)
         created->m_values.share(sameValues->m_values);
     else
-        created->reserveAttributeValues(reading.valueCount);
+        created->m_values.startIn(m_spareValues);
     reading.recentObjects.add(created.get());
     m_currentReading = &reading;
     m_previousAttribute = 0;
@@ -354,19 +360,32 @@ std::optional<QString> XmlStoreReader::readAttribute(XmlStoreTokenizer &xml)
     return std::nullopt;
 }
 
-void XmlStoreReader::shareRecentValues()
+std::shared_ptr<ManagedObject> XmlStoreReader::madeObject(EntityReading &reading)
+{
+    if (!reading.makers.inBlock)
+        return reading.makers.single();
+    if (!reading.block || !reading.block->hasRoom()) {
+        reading.block.emplace(reading.nextBlockSize);
+        reading.nextBlockSize = std::min(2 * reading.nextBlockSize, largestObjectBlock);
+    }
+    return reading.makers.inBlock(*reading.block);
+}
+
+void XmlStoreReader::settleValues()
 {
     EntityReading &reading = *m_currentReading;
     AttributeValues &values = m_current->m_values;
-    reading.valueCount = values.size();
-    if (values.size() == 0)
-        return;
-    for (const AttributeValues &recent : reading.recentValues) {
-        if (recent == values) {
-            values.share(recent);
-            return;
+    if (values.size() > 0) {
+        for (const AttributeValues &recent : reading.recentValues) {
+            if (recent == values) {
+                values.shareSettled(recent, m_spareValues);
+                return;
+            }
         }
     }
+    values.settleIn(m_pieces, m_spareValues);
+    if (values.size() == 0)
+        return;
     reading.recentValues[reading.nextRecent].share(values);
     reading.nextRecent = (reading.nextRecent + 1) % reading.recentValues.size();
 }
@@ -377,10 +396,9 @@ QVariant XmlStoreReader::editedValue(const AttributeDescription *attribute)
     if (!earlier)
         return {};
     // The given bytes are base64 as any data the file holds.
-    const QVariant given = m_values.decodeAlone(AttributeType::Data, m_textBytes, true);
-    if (!given.isValid())
+    if (!StoreValueCodec::decodeBase64(m_textBytes, m_givenBytes))
         return {};
-    const std::optional<QByteArray> value = DataValueEdits::apply(*earlier, m_script, given.toByteArray(), m_editedData);
+    const std::optional<QByteArray> value = DataValueEdits::apply(*earlier, m_script, m_givenBytes, m_editedData);
     return value ? QVariant(*value) : QVariant();
 }
 

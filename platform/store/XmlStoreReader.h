@@ -4,10 +4,10 @@
 #include "platform/store/DataValueEdits.h"
 #include "platform/store/ManagedObjectClassRegistry.h"
 #include "platform/store/ManagedObjectModel.h"
+#include "platform/store/ObjectArena.h"
 #include "platform/store/ObjectNumbers.h"
 #include "platform/store/RecentObjects.h"
 #include "platform/store/SharedDecodedValues.h"
-#include "platform/store/ToOneSlotBlocks.h"
 
 #include <QHash>
 #include <QString>
@@ -65,9 +65,12 @@ private:
     std::optional<QString> readObject(const XmlStoreTokenizer &xml);
     std::optional<QString> readAttribute(XmlStoreTokenizer &xml);
     std::optional<QString> readRelationship(XmlStoreTokenizer &xml);
-    // At the end of an object: its values shared with an object of its
-    // entity read shortly before that holds the same.
-    void shareRecentValues();
+    struct EntityReading;
+    // A new object of the reading's entity.
+    static std::shared_ptr<ManagedObject> madeObject(EntityReading &reading);
+    // At the end of an object: its values into the arena, or shared with an
+    // object of its entity read shortly before that holds the same.
+    void settleValues();
     // The data an element of edits stands for, from m_script and the given
     // bytes in m_textBytes; invalid when they make none.
     QVariant editedValue(const AttributeDescription *attribute);
@@ -122,20 +125,25 @@ private:
     };
     QHash<quint64, RepeatedValue> m_repeatedValues;
     LastDataValues m_lastData;
-    // The data values read as edits (styled titles), side by side.
+    // The data values read as edits (styled titles), side by side, and the
+    // bytes each gives, decoded into the same array.
     SharedTextBlocks<QByteArray> m_editedData;
+    QByteArray m_givenBytes;
     ObjectNumbers m_numbers;
     // The relationships a file gave in a way that may not match their
     // inverses: a handful at most.
     std::vector<const RelationshipDescription *> m_unsureSides;
-    // Each entity's class, looked up once for all its objects, and how many
-    // values the last of them held: the next is given room for as many.
-    // And the values of its last few objects of different values: an object
-    // holding the same values as one of them shares their block (the looks
-    // of a calendar's events are mostly copies of one).
+    // Each entity's class, looked up once for all its objects, and the block
+    // they are made in, each block twice the size of the one before up to
+    // a bound: how many objects a file holds of each is known only at its
+    // end. And the values of its last few objects of different values: an
+    // object holding the same values as one of them shares their block (the
+    // looks of a calendar's events are mostly copies of one).
     struct EntityReading
     {
-        ManagedObjectClassRegistry::Factory factory = nullptr;
+        ManagedObjectClassRegistry::Makers makers;
+        std::optional<ObjectBlockAllocator<ManagedObject>> block;
+        size_t nextBlockSize = 0;
         // For each slot plus one (0: an object's start), the slot of the
         // attribute the file gave after it last.
         std::vector<qsizetype> attributeAfter;
@@ -143,7 +151,6 @@ private:
         // objects start with the default as of the file.
         std::vector<const AttributeDescription *> changedDefaults;
         qsizetype objectCount = 0;
-        int valueCount = 0;
         std::array<AttributeValues, 4> recentValues;
         size_t nextRecent = 0;
         // Those an object of the file may hold the values of.
@@ -155,7 +162,10 @@ private:
     qint64 m_mostObjects = 0;
     quint64 m_highestNumber = 0;
     std::vector<std::shared_ptr<ManagedObject>> m_objects;
-    ToOneSlotBlocks m_toOneSlots;
+    // The objects' to-one slots and values, and the block their values are
+    // first given into.
+    ObjectArena m_pieces;
+    AttributeValues m_spareValues;
     // Where each object's element starts in the file.
     std::vector<quint32> m_objectPositions;
     // Grown a piece at a time rather than copied to twice their size: a

@@ -185,6 +185,89 @@ TEST_F(StoredEventsTest, EveryEventComesBackWithItsLookRuleAndOccurrences)
     EXPECT_GE(written.count(" s=\""), 3) << written.constData();
 }
 
+namespace {
+
+// The errands of a document, in the order of their titles.
+QList<CalendarEvent *> errandsOf(CalendarDocument &events)
+{
+    QList<CalendarEvent *> errands;
+    for (ManagedObject *object : events.calendar()->allEvents()) {
+        auto *event = dynamic_cast<CalendarEvent *>(object);
+        if (event && event->title().startsWith(QStringLiteral("Errand")))
+            errands << event;
+    }
+    std::sort(errands.begin(), errands.end(),
+              [](const CalendarEvent *a, const CalendarEvent *b) { return a->title() < b->title(); });
+    return errands;
+}
+
+// Edits as a user makes them, each an undo step: errands retitled and
+// given another fill (more values than a file gives them), then every
+// fourth deleted with the weekly series and its occurrences.
+void editErrands(CalendarDocument &events)
+{
+    const QList<CalendarEvent *> errands = errandsOf(events);
+    for (qsizetype index = 0; index < errands.size(); index += 2) {
+        errands[index]->setTitle(errands[index]->title() + QStringLiteral(" (moved)"));
+        errands[index]->displayStyle()->setFillColor(QColor(20, 120 + int(index), 40));
+    }
+    EventLoopTurn::finish();
+    QList<ManagedObject *> doomed;
+    for (qsizetype index = 0; index < errands.size(); index += 4)
+        doomed << errands[index];
+    for (ManagedObject *object : events.calendar()->allEvents())
+        if (auto *event = dynamic_cast<CalendarEvent *>(object); event && event->title() == QStringLiteral("Choir"))
+            doomed << event;
+    events.deleteEvents(doomed);
+    EventLoopTurn::finish();
+}
+
+} // namespace
+
+// The events of a document opened again are made a block at a time, their
+// values in one arena, and must take every change as the events made here
+// do: the same document, made here and opened from its file, goes through
+// the same edits, their undo and redo, and saving and opening again.
+TEST_F(StoredEventsTest, EventsOpenedAgainTakeEditsUndoAndDeletionAsThoseMadeHere)
+{
+    makeEventsOfEveryKind();
+    for (int day = 0; day < 150; ++day)
+        newEvent(QStringLiteral("Errand %1").arg(day, 3, 10, QChar(u'0')), CalendarDate(2008, 1, 1).dateByAddingDays(day));
+    settle();
+    ASSERT_TRUE(saveAs(*document, packagePath()));
+    DocumentOpenResult reopened = reopen(packagePath());
+    ASSERT_TRUE(reopened.document) << (reopened.error ? reopened.error->detail.toStdString() : "");
+    CalendarDocument &opened = *reopened.document;
+    const QStringList asSaved = eventDescriptions(*document);
+    ASSERT_EQ(eventDescriptions(opened), asSaved);
+
+    for (CalendarDocument *each : {document.get(), &opened}) {
+        prompter.answerAlertWithButton(QStringLiteral("Delete Repeating Events"));
+        editErrands(*each);
+    }
+    const QStringList edited = eventDescriptions(*document);
+    EXPECT_EQ(eventDescriptions(opened), edited);
+    EXPECT_EQ(errandsOf(opened).size(), 150 - 38);
+    for (CalendarDocument *each : {document.get(), &opened}) {
+        each->undoManager()->undo();
+        each->undoManager()->undo();
+        EventLoopTurn::finish();
+    }
+    EXPECT_EQ(eventDescriptions(*document), asSaved);
+    EXPECT_EQ(eventDescriptions(opened), asSaved);
+    for (CalendarDocument *each : {document.get(), &opened}) {
+        each->undoManager()->redo();
+        each->undoManager()->redo();
+        EventLoopTurn::finish();
+    }
+    EXPECT_EQ(eventDescriptions(opened), edited);
+
+    ASSERT_FALSE(DocumentPackage::saveAs(opened, packagePath(QStringLiteral("Edited"))));
+    DocumentOpenResult again = reopen(packagePath(QStringLiteral("Edited")));
+    ASSERT_TRUE(again.document) << (again.error ? again.error->detail.toStdString() : "");
+    EXPECT_EQ(eventDescriptions(*again.document), edited);
+}
+
 // A document saved by the release before this store format (5.0.5, format
 // 5), beside the events as that release described them once made
 // (eventDescriptions): it opens with every event as it was, its files

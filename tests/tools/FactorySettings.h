@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/OVDefaults.h"
+#include "platform/files/OwnedTemporaryFolder.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 
 // The program's settings as a new user has them, for the length of a scope:
 // kept in a temporary folder, seeded as at launch, so that what is drawn
@@ -20,5 +20,7 @@ public:
     Q_DISABLE_COPY_MOVE(FactorySettings)
 
 private:
-    QTemporaryDir m_folder;
+    // Gone also when a tool ends at once, as those that leave a large
+    // document to the system do.
+    OwnedTemporaryFolder m_folder;
 };

@@ -3,6 +3,7 @@
 #include "FactorySettings.h"
 #include "ToolPrompter.h"
 
+#include "platform/memory/ProcessEndSignals.h"
 #include "platform/prompt/ScopedPrompter.h"
 
 #include <QApplication>
@@ -10,8 +11,9 @@
 #include <QStringList>
 
 // What a tool runs in when nobody is at the screen: an offscreen
-// application, the settings of a new user, and a prompter that answers
-// every question with its default and keeps the alerts' texts.
+// application, the settings of a new user, a prompter that answers every
+// question with its default and keeps the alerts' texts, and the temporary
+// folders removed when a signal ends the run.
 class HeadlessTool
 {
 public:
@@ -36,6 +38,7 @@ private:
         return argc;
     }
 
+    const ProcessEndSignals m_endSignals;
     QApplication m_application;
     FactorySettings m_settings;
     ToolPrompter m_prompter;

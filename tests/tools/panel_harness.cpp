@@ -21,6 +21,7 @@
 #include "panels/PanelRegistry.h"
 #include "panels/PanelWindow.h"
 #include "panels/RegistryPanelServices.h"
+#include "platform/memory/ProcessEndSignals.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -30,6 +31,7 @@
 
 int main(int argc, char *argv[])
 {
+    const ProcessEndSignals endSignals;
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationName(QStringLiteral("Orvane"));

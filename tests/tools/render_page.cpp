@@ -10,6 +10,7 @@
 #include "document/CalendarLayout.h"
 #include "document/DocumentError.h"
 #include "document/DocumentPackage.h"
+#include "platform/memory/ProcessEndSignals.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
@@ -55,6 +56,7 @@ bool savePicture(const QImage &picture, const QString &path)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const ProcessEndSignals endSignals;
     QApplication application(argc, argv);
     const FactorySettings settings;
     // Nobody is there to answer: a question fails the run instead of waiting.

@@ -1,9 +1,11 @@
 #include "platform/store/AttributeValues.h"
+#include "platform/store/ObjectArena.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -121,4 +123,52 @@ TEST(AttributeValuesTest, EqualValuesShareOneBlockUntilOneOfThemChanges)
     second.assign(1, noDefault, noDefault);
     EXPECT_EQ(second.find(1), nullptr);
     EXPECT_EQ(second.size(), 2);
+}
+
+// A reader's objects one after another: each is given its values in the
+// block the spare lends, then they settle in the arena at their size, or
+// share an equal block settled before; afterwards they take any change,
+// grow past the size they settled at and outlive the arena.
+TEST(AttributeValuesTest, ValuesSettledInAnArenaTakeChangesAndOutliveIt)
+{
+    const QVariant noDefault;
+    AttributeValues spare;
+    std::array<AttributeValues, 4> objects;
+    const auto give = [&](AttributeValues &values, int count, const QString &text) {
+        values.startIn(spare);
+        for (int slot = 0; slot < count; ++slot)
+            values.assign(slot, QVariant(text.arg(slot)), noDefault);
+    };
+    {
+        ObjectArena arena;
+        give(objects[0], 5, QStringLiteral("first %1"));
+        objects[0].settleIn(arena, spare);
+        give(objects[1], 5, QStringLiteral("first %1"));
+        ASSERT_TRUE(objects[1] == objects[0]);
+        objects[1].shareSettled(objects[0], spare);
+        EXPECT_EQ(objects[1].find(4), objects[0].find(4)) << "one block";
+        give(objects[2], 2, QStringLiteral("third %1"));
+        objects[2].settleIn(arena, spare);
+        give(objects[3], 0, QString());
+        objects[3].settleIn(arena, spare);
+        EXPECT_EQ(objects[3].size(), 0);
+    }
+    objects[1].assign(5, QVariant(QStringLiteral("second 5")), noDefault);
+    objects[2].assign(2, QVariant(QStringLiteral("third 2")), noDefault);
+    objects[2].assign(3, QVariant(QStringLiteral("third 3")), noDefault);
+    objects[0].assign(1, noDefault, noDefault);
+    objects[3].assign(9, QVariant(QStringLiteral("fourth 9")), noDefault);
+
+    const auto expectHeld = [&](const AttributeValues &values, const QStringList &texts) {
+        QStringList held;
+        for (int index = 0; index < values.size(); ++index)
+            held << values.valueAt(index).toString();
+        held.sort();
+        EXPECT_EQ(held, texts);
+    };
+    expectHeld(objects[0], {"first 0", "first 2", "first 3", "first 4"});
+    expectHeld(objects[1], {"first 0", "first 1", "first 2", "first 3", "first 4", "second 5"});
+    expectHeld(objects[2], {"third 0", "third 1", "third 2", "third 3"});
+    expectHeld(objects[3], {"fourth 9"});
+    EXPECT_EQ(spare.size(), 0) << "the spare lends an empty block";
 }

@@ -26,23 +26,23 @@ struct Counted
 TEST(ObjectBlockTest, ObjectsMadeTogetherLiveAndEndOnTheirOwn)
 {
     Counted::ended = 0;
-    auto block = std::make_shared<ObjectBlock>(3);
-    const std::weak_ptr<ObjectBlock> watched = block;
     std::vector<std::shared_ptr<Counted>> made;
+    const ObjectBlockAllocator<Counted> watcher(3);
     {
-        const ObjectBlockAllocator<Counted> allocator(std::move(block));
+        const ObjectBlockAllocator<Counted> allocator = watcher;
         for (int value = 0; value < 4; ++value)
             made.push_back(std::allocate_shared<Counted>(allocator, value));
-        EXPECT_TRUE(allocator.block()->holds(made[0].get()));
-        EXPECT_TRUE(allocator.block()->holds(made[2].get()));
-        EXPECT_FALSE(allocator.block()->holds(made[3].get()));
+        EXPECT_TRUE(allocator.holds(made[0].get()));
+        EXPECT_TRUE(allocator.holds(made[2].get()));
+        EXPECT_FALSE(allocator.holds(made[3].get()));
+        EXPECT_FALSE(allocator.hasRoom());
     }
     std::shared_ptr<Counted> kept = made[1];
     made.clear();
     EXPECT_EQ(Counted::ended, 3);
     EXPECT_EQ(kept->value, 1);
-    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(watcher.holders(), 2) << "the object left keeps the block";
     kept.reset();
-    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(watcher.holders(), 1);
     EXPECT_EQ(Counted::ended, 4);
 }

@@ -6,6 +6,7 @@
 #include "platform/store/XmlStoreWriter.h"
 #include "platform/undo/UndoManager.h"
 #include "platform/values/CalendarDate.h"
+#include "tests/platform/store/GraphState.h"
 #include "tests/platform/store/StoreTestModel.h"
 #include "tests/support/BoundedRun.h"
 #include "tests/support/StoreFormatText.h"
@@ -15,6 +16,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -135,6 +139,97 @@ TEST_F(XmlStoreTest, SaveAndReopenKeepObjectsValuesAndIdentifiers)
     // New objects never reuse an identifier of the file.
     ManagedObject *fresh = loaded.insertNewObject(QStringLiteral("Item"));
     EXPECT_NE(fresh->objectURI(), deletedURI);
+}
+
+namespace {
+
+// The owners of a context in the order of their identifiers, the same in
+// every context that holds the same graph.
+QList<ManagedObject *> ownersInOrder(const ManagedObjectContext &context)
+{
+    QList<ManagedObject *> owners;
+    for (ManagedObject *object : context.registeredObjects())
+        if (object->entity()->name() == QLatin1String("Owner"))
+            owners << object;
+    std::sort(owners.begin(), owners.end(),
+              [](const ManagedObject *a, const ManagedObject *b) { return a->objectURI() < b->objectURI(); });
+    return owners;
+}
+
+// Edits as a user makes them, each turn an undo step: every owner given
+// more values than the file held and one taken away, then every fifth
+// deleted with its items.
+void editOwners(ManagedObjectContext &context)
+{
+    const QList<ManagedObject *> owners = ownersInOrder(context);
+    for (qsizetype index = 0; index < owners.size(); ++index) {
+        ManagedObject *owner = owners[index];
+        owner->setValueForKey(qint32(index), QStringLiteral("medium"));
+        owner->setValueForKey(index / 3.0, QStringLiteral("precise"));
+        owner->setValueForKey(QByteArray::number(index), QStringLiteral("blob"));
+        owner->setValueForKey(!owner->valueForKey(QStringLiteral("flag")).toBool(), QStringLiteral("flag"));
+        owner->setValueForKey(QVariant(), QStringLiteral("name"));
+    }
+    EventLoopTurn::finish();
+    for (qsizetype index = 0; index < owners.size(); index += 5)
+        context.deleteObject(owners[index]);
+    EventLoopTurn::finish();
+}
+
+} // namespace
+
+// A file's objects are made a block of each entity at a time, with their
+// values in one arena, and must behave as the objects made in the session
+// do: the same graph made in the session and read from its file goes
+// through the same edits, undo and redo, deletion and saving.
+TEST_F(XmlStoreTest, ObjectsReadFromAFileTakeEditsUndoAndDeletionAsTheSessionsOwn)
+{
+    UndoManager madeUndo;
+    ManagedObjectContext made(storeTestModel());
+    made.setUndoManager(&madeUndo);
+    // Several blocks of each entity; owners that hold the same few values,
+    // as the looks of a calendar's events do, and items a title each.
+    for (int index = 0; index < 3000; ++index) {
+        ManagedObject *owner = made.insertNewObject(QStringLiteral("Owner"));
+        owner->setValueForKey(QStringLiteral("owner %1").arg(index % 4), QStringLiteral("name"));
+        owner->setValueForKey(false, QStringLiteral("flag"));
+        ManagedObject *item = made.insertNewObject(index % 2 ? QStringLiteral("Item") : QStringLiteral("SpecialItem"));
+        item->setValueForKey(QStringLiteral("item %1").arg(index), QStringLiteral("title"));
+        owner->addObjectForKey(item, QStringLiteral("items"));
+    }
+    EventLoopTurn::finish();
+    madeUndo.removeAllActions();
+    QString error;
+    ASSERT_TRUE(made.save(path(), &error)) << qPrintable(error);
+
+    UndoManager readUndo;
+    auto read = std::make_unique<ManagedObjectContext>(storeTestModel());
+    read->setUndoManager(&readUndo);
+    ASSERT_TRUE(read->load(path(), &error)) << qPrintable(error);
+    const QString asSaved = graphState(made);
+    ASSERT_EQ(graphState(*read), asSaved);
+
+    editOwners(made);
+    editOwners(*read);
+    const QString edited = graphState(made);
+    EXPECT_EQ(graphState(*read), edited);
+    for (UndoManager *undo : {&madeUndo, &readUndo}) {
+        undo->undo();
+        undo->undo();
+    }
+    EXPECT_EQ(graphState(made), asSaved);
+    EXPECT_EQ(graphState(*read), asSaved);
+    for (UndoManager *undo : {&madeUndo, &readUndo}) {
+        undo->redo();
+        undo->redo();
+    }
+    EXPECT_EQ(graphState(*read), edited);
+
+    ASSERT_TRUE(read->save(path(), &error)) << qPrintable(error);
+    read.reset();
+    ManagedObjectContext reread(storeTestModel());
+    ASSERT_TRUE(reread.load(path(), &error)) << qPrintable(error);
+    EXPECT_EQ(graphState(reread), edited);
 }
 
 // A leading U+FEFF is text like any other, whether the string is written as
