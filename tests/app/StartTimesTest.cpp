@@ -1,6 +1,8 @@
 #include "GridPages.h"
 
 #include "grids/CellGrid.h"
+#include "model/CalendarEvent.h"
+#include "model/DisplayStyle.h"
 #include "platform/runloop/EventLoopTurn.h"
 #include "support/ScopedDefaultLocale.h"
 
@@ -15,7 +17,9 @@ namespace {
 
 // Timed events on the days of a week from Sunday 14 March 2027, each day's
 // first at 7 in the morning; titles without digits, so that every digit
-// printed in a title is a start time's.
+// printed in a title is a start time's. The swims are bare text (see
+// withBareSwims), which flows beside the day's number where a frame keeps
+// clear of it.
 QList<EventLine> timedWeek()
 {
     const auto at = [](int day, int hour, int minute, const char *title) {
@@ -27,6 +31,18 @@ QList<EventLine> timedWeek()
         lines << at(day, 7, 0, "Swim") << at(day, 10, 30, "Standup meeting") << at(day, 13, 45, "Physiotherapy")
               << at(day, 22, 15, "Night train to the coast");
     return lines;
+}
+
+// The swims drawn without a frame or fill.
+void withBareSwims(const QList<CalendarEvent *> &events)
+{
+    for (CalendarEvent *event : events)
+        if (event->title() == QLatin1String("Swim"))
+            if (DisplayStyle *style = event->displayStyle()) {
+                style->setFrameThickness(0);
+                style->setFillMode(0);
+            }
+    EventLoopTurn::finish();
 }
 
 struct Word
@@ -86,8 +102,7 @@ TEST(StartTimes, KeepApartFromTheDayNumberAndAreNeverBroken)
                                  .arg(size.height())
                                  .toStdString());
                 GridPages pages({CalendarDate(2027, 3, 14), 1, size, std::nullopt, grid.kind});
-                pages.addEvents(timedWeek());
-                EventLoopTurn::finish();
+                withBareSwims(pages.addEvents(timedWeek()));
                 const QList<Word> words = printedWords(pages);
                 QList<QRectF> numbers;
                 QList<QRectF> cells;
