@@ -1,5 +1,6 @@
 #include "grids/CellGridEventLayout.h"
 
+#include "graphics/PlaneGeometry.h"
 #include "graphics/ScopedPainterState.h"
 #include "grids/OverflowSign.h"
 #include "grids/CellGrid.h"
@@ -32,11 +33,6 @@ constexpr qreal FramedEventGap = 1;
 constexpr qreal UnframedEventRise = 3;
 // What a later framed event keeps clear below an earlier one.
 constexpr qreal FramedClearance = 5;
-
-QRectF grown(const QRectF &rect, qreal by)
-{
-    return rect.adjusted(-by, -by, by, by);
-}
 
 // Lays a title out as the grid's frames do (its text, its frame), with
 // nothing drawn or recorded: what fits is found before a day is drawn.
@@ -86,7 +82,7 @@ public:
         , m_events(events)
         , m_cell(shape.rect.adjusted(CellInset, CellInset, -CellInset, -CellInset))
         , m_wholeCell(shape.rect)
-        , m_badgeTop(grown(overflowBadgeRect(m_cell), overflowSignClearance(OverflowSign::Kind::Badge)).top())
+        , m_badgeTop(grownBy(overflowBadgeRect(m_cell), overflowSignClearance(OverflowSign::Kind::Badge)).top())
         , m_progress{m_cell.y(), keptClearOfTitles(shape.obstacles)}
         , m_numbers(shape.obstacles)
     {
@@ -387,7 +383,7 @@ private:
         // A mark may reach over the cell's frame line: in the smallest cells
         // there is no room for it inside.
         const QRectF area = kind == OverflowSign::Kind::Mark ? m_wholeCell : m_cell;
-        return {kind, area, grown(overflowSignRect(kind, area, size), overflowSignClearance(kind))};
+        return {kind, area, grownBy(overflowSignRect(kind, area, size), overflowSignClearance(kind))};
     }
 
     // Where a sign goes in the day `laidOut`: on the bottom band of its

@@ -3,6 +3,7 @@
 #include "graphics/ColorAdditions.h"
 #include "graphics/GradientFill.h"
 #include "graphics/PageTextLine.h"
+#include "graphics/PlaneGeometry.h"
 #include "graphics/ScopedPainterState.h"
 #include "platform/text/PageResolution.h"
 #include "platform/text/UserFont.h"
@@ -33,11 +34,6 @@ constexpr qreal MarkClearance = 0.5;
 // and, where it would go below it, as far as a full stop never sits.
 constexpr qreal MarkGapPerNumberHeight = 0.5;
 constexpr qreal MarkDropPerNumberHeight = 0.25;
-
-QRectF grown(const QRectF &rect, qreal by)
-{
-    return rect.adjusted(-by, -by, by, by);
-}
 
 // Where in `free` a sign's room of `standard`'s size goes on the band from
 // `top`: as near `standard`'s left edge as a stretch free over the whole
@@ -187,16 +183,16 @@ QRectF signRectIn(OverflowSign::Kind kind, const QRectF &area, const Region &cov
     const qreal clearance = overflowSignClearance(kind);
     // The room a mark keeps is from what it must not cover: at the cell's
     // edge, where the mark may reach over the frame line, it keeps none.
-    const QRectF open = kind == OverflowSign::Kind::Mark ? grown(area, clearance) : area;
+    const QRectF open = kind == OverflowSign::Kind::Mark ? grownBy(area, clearance) : area;
     const QRectF room = signRoomIn(Region(open).subtracted(covered), standard, area);
-    return room.isNull() ? room : grown(room, -clearance);
+    return room.isNull() ? room : grownBy(room, -clearance);
 }
 
 bool cellHasRoomForAMark(const QRectF &cell, const Region &numbers)
 {
     using enum OverflowSign::Kind;
     const QRectF smallest = overflowSignRect(Mark, cell, QSizeF(KeptMarkSide, KeptMarkSide));
-    return !signRectIn(Mark, cell, keptClearByMark(numbers), grown(smallest, overflowSignClearance(Mark))).isNull();
+    return !signRectIn(Mark, cell, keptClearByMark(numbers), grownBy(smallest, overflowSignClearance(Mark))).isNull();
 }
 
 void drawOverflowSign(QPainter &painter, const OverflowSign &sign)

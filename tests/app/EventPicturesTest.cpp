@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -108,41 +109,59 @@ void expectPicturesShown(CalendarLayout &layout, const CalendarDate &day, const 
     EXPECT_EQ(pictured, 1);
 }
 
+// March 2027 on a page with one month grid, whose events take a picture
+// through the event pane as a user chooses one.
+class EventPictures : public ::testing::Test
+{
+protected:
+    EventPictures()
+    {
+        // As the program does at launch, for the panes' fields.
+        registerElementValueTransformers();
+        controller.setDocument(&pages.document());
+    }
+
+    // `photo` chosen in the event pane's picture well for `events`, which
+    // stay selected.
+    void choosePicture(const QList<CalendarEvent *> &events, const QImage &photo)
+    {
+        const QString photoPath = folder.filePath(QStringLiteral("harbour.png"));
+        ASSERT_TRUE(photo.save(photoPath));
+        pages.document().setSelectedEvents({events.cbegin(), events.cend()});
+        EventLoopTurn::finish();
+        pictureTab = std::make_unique<EventImageTab>(controller);
+        ASSERT_TRUE(pictureTab->pictureWell()->takePictureFile(photoPath));
+        EventLoopTurn::finish();
+    }
+
+    ScriptedPrompter nobody;
+    const ScopedPrompter noQuestions{nobody};
+    GridPages pages{{CalendarDate(2027, 3, 1), 1, QSizeF(792, 612), std::nullopt}};
+    QTemporaryDir folder;
+    PanelActiveDocumentController controller;
+    std::unique_ptr<EventImageTab> pictureTab;
+};
+
 } // namespace
 
 // A picture chosen for an event in the event pane is drawn in the event's
 // box, fitted to it: when chosen (its box comes after its name), after the
 // box's width is typed and undone, after the document is saved and opened
 // again, and where a document was saved with the picture never fitted.
-TEST(EventPictures, APictureChosenInTheEventPaneIsDrawnFittedToItsBox)
+TEST_F(EventPictures, APictureChosenInTheEventPaneIsDrawnFittedToItsBox)
 {
-    ScriptedPrompter nobody;
-    const ScopedPrompter noQuestions(nobody);
-    // As the program does at launch, for the pane's fields.
-    registerElementValueTransformers();
-    GridPages pages({CalendarDate(2027, 3, 1), 1, QSizeF(792, 612), std::nullopt});
     const QList<CalendarEvent *> made =
         pages.addEvents({{true, Trip, Trip, QStringLiteral("Harbour trip"), {}, 0},
                          {false, Lunch, Lunch.dateByAddingSeconds(3600), QStringLiteral("Lunch"), {}, 0}});
-    QTemporaryDir folder;
     QImage photo(120, 80, QImage::Format_RGB32);
     photo.fill(Green);
-    const QString photoPath = folder.filePath(QStringLiteral("harbour.png"));
-    ASSERT_TRUE(photo.save(photoPath));
-
-    PanelActiveDocumentController controller;
-    controller.setDocument(&pages.document());
-    pages.document().setSelectedEvents({made[0], made[1]});
-    EventLoopTurn::finish();
-    EventImageTab tab(controller);
-    ASSERT_TRUE(tab.pictureWell()->takePictureFile(photoPath));
-    EventLoopTurn::finish();
+    choosePicture(made, photo);
     for (const CalendarEvent *event : made)
         EXPECT_GT(dynamic_cast<CalendarImage *>(event->image())->scale(), 0) << "fitted once its box is known";
     expectPicturesShown(pages.layout(), Trip, QStringLiteral("chosen all-day"));
     expectPicturesShown(pages.layout(), Lunch, QStringLiteral("chosen timed"));
 
-    auto *width = tab.findChild<BoundTextField *>(QStringLiteral("imageWidth"));
+    auto *width = pictureTab->findChild<BoundTextField *>(QStringLiteral("imageWidth"));
     ASSERT_TRUE(width);
     width->setText(QStringLiteral("30 pt"));
     QTest::keyClick(width, Qt::Key_Return);
@@ -217,22 +236,10 @@ QRectF boundsOf(const QImage &page, const QRectF &points, Test test)
 // room than their boxes: each photo is drawn whole, shrunk to the room it
 // gets, its subject in the middle of it, never a strip of its edge; as wide
 // a box as ever and the one the pane makes alike.
-TEST(EventPictures, AGridTypedNarrowerDrawsEachPhotoWholeWithItsMiddleInTheMiddle)
+TEST_F(EventPictures, AGridTypedNarrowerDrawsEachPhotoWholeWithItsMiddleInTheMiddle)
 {
-    ScriptedPrompter nobody;
-    const ScopedPrompter noQuestions(nobody);
-    registerElementValueTransformers();
-    GridPages pages({CalendarDate(2027, 3, 1), 1, QSizeF(792, 612), std::nullopt});
     const QList<CalendarEvent *> made = pages.addEvents({{true, Trip, Trip, QStringLiteral("Harbour trip"), {}, 0}});
-    QTemporaryDir folder;
-    const QString photoPath = folder.filePath(QStringLiteral("harbour.png"));
-    ASSERT_TRUE(photoWithASubject().save(photoPath));
-    PanelActiveDocumentController controller;
-    controller.setDocument(&pages.document());
-    pages.document().setSelectedEvents({made[0]});
-    EventLoopTurn::finish();
-    EventImageTab pictureTab(controller);
-    ASSERT_TRUE(pictureTab.pictureWell()->takePictureFile(photoPath));
+    choosePicture(made, photoWithASubject());
     pages.document().setSelectedEvents({});
     pages.document().setSelectedDisplayItems({&pages.grid()});
     EventLoopTurn::finish();
