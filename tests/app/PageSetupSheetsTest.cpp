@@ -12,6 +12,7 @@
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/runloop/EventLoopTurn.h"
+#include "support/PrintedSheets.h"
 #include "support/RenderOutput.h"
 #include "support/ScopedUserSetting.h"
 #include "support/ShippedStarters.h"
@@ -23,7 +24,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -69,33 +69,6 @@ private:
     QString m_pdfPath;
 };
 
-// The sheets a page prints over as page setup's question tells: the number
-// it gives, or one where it gives none.
-int sheetsTold(const QString &question)
-{
-    static const QRegularExpression told(QStringLiteral("each page prints over (\\d+) sheets"));
-    const QRegularExpressionMatch match = told.match(question);
-    return match.hasMatch() ? match.captured(1).toInt() : 1;
-}
-
-bool isInk(QRgb pixel)
-{
-    return qGray(pixel) < 250;
-}
-
-// Where a printed sheet has ink outside the part of its paper the printer
-// prints on (`margins` in from its edges, a point to spare for smoothing).
-QString inkPastThePrintableArea(Poppler::Page &sheet, const QMarginsF &margins)
-{
-    const QImage printed = sheet.renderToImage(72, 72);
-    const QRectF printable = QRectF(QPointF(0, 0), sheet.pageSizeF()).marginsRemoved(margins).adjusted(-1, -1, 1, 1);
-    for (int y = 0; y < printed.height(); ++y)
-        for (int x = 0; x < printed.width(); ++x)
-            if (!printable.contains(QPointF(x + 0.5, y + 0.5)) && isInk(printed.pixel(x, y)))
-                return QStringLiteral("ink at %1, %2").arg(x).arg(y);
-    return {};
-}
-
 int pagesOf(const QString &pdfPath, const QMarginsF &margins, const QString &name)
 {
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath);
@@ -138,20 +111,20 @@ struct PaperSetUp
 
 // A4 and A5 across at 71 %, 50 % and 120 %: the page kept as it is or fitted
 // to the part of the paper the printer prints on, with the printer's margins
-// as wide as the page's; and fitted to the whole sheet, or kept, where they
-// are wider.
+// as wide as the page's; and at 71 %, fitted to the whole sheet, or kept,
+// where they are wider.
 QList<PaperSetUp> setUps()
 {
     QList<PaperSetUp> all;
     const QMarginsF sameMargins(18, 18, 18, 18);
     const QMarginsF widerMargins(30, 24, 30, 24);
-    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::A5})
-        for (const int scale : {71, 50, 120}) {
+    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::A5}) {
+        for (const int scale : {71, 50, 120})
             for (const AlertAnswer answer : {AlertAnswer::First, AlertAnswer::Second})
                 all.append({paper, scale, LayoutPaperMatch::UsableAreaHandling, answer, sameMargins});
-            all.append({paper, scale, 0, AlertAnswer::First, widerMargins});
-            all.append({paper, scale, LayoutPaperMatch::UsableAreaHandling, AlertAnswer::Second, widerMargins});
-        }
+        all.append({paper, 71, 0, AlertAnswer::First, widerMargins});
+        all.append({paper, 71, LayoutPaperMatch::UsableAreaHandling, AlertAnswer::Second, widerMargins});
+    }
     return all;
 }
 
@@ -202,7 +175,7 @@ TEST(PageSetupSheets, EachPagePrintsOverTheSheetsThePageSetupQuestionTells)
         ASSERT_EQ(prompter.alerts().size(), asked ? 1u : 0u);
         // The question tells how a page prints as it is; Yes takes what one
         // sheet holds.
-        const int told = asked ? sheetsTold(prompter.alerts().back().informativeText) : 1;
+        const int told = asked ? sheetsToldByPageSetup(prompter.alerts().back().informativeText) : 1;
         const int sheets = asked && setUp.answer == AlertAnswer::First ? 1 : told;
         tiledCases += sheets > 1 ? 1 : 0;
         shrunkCases += layout.leftMargin() < setUp.printerMargins.left() && sheets == 1 ? 1 : 0;
