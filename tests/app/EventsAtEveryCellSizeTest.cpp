@@ -359,9 +359,11 @@ struct SignTally
 
 // Whether each drawn day of the page shows every event whole, its last one
 // cut with its title, or the rest counted by a sign drawn over the day, as
-// the layout's record says and in the pixels `printed` at `scale`.
-void lookAtSigns(GridPages &pages, const QImage &printed, qreal scale, QList<Fault> &faults, SignTally &tally)
+// the layout's record says and in the pixels `printed` at `scale`; the
+// days of the page's interval drawn.
+int lookAtSigns(GridPages &pages, const QImage &printed, qreal scale, QList<Fault> &faults, SignTally &tally)
 {
+    int drawnDays = 0;
     CellGrid &grid = pages.grid();
     std::map<CalendarDate, const PlacedDay *> byDate;
     for (const PlacedDay &day : grid.placedEvents())
@@ -372,6 +374,7 @@ void lookAtSigns(GridPages &pages, const QImage &printed, qreal scale, QList<Fau
     for (const GridDayShape &day : grid.dayShapes().days()) {
         if (!grid.dateInInterval(day.date) || day.rect.isEmpty())
             continue;
+        ++drawnDays;
         const QString where = day.date.descriptionDateOnly();
         const auto found = byDate.find(day.date);
         if (found == byDate.end()) {
@@ -454,6 +457,7 @@ void lookAtSigns(GridPages &pages, const QImage &printed, qreal scale, QList<Fau
         if (signRedPixelsIn(printed, signPixels) < signPixels.width() * signPixels.height() / 4)
             faults.append({where, QStringLiteral("sign not drawn")});
     }
+    return drawnDays;
 }
 
 // The widths the sweep takes from `smallest` to `largest`: each about an
@@ -474,7 +478,8 @@ QList<qreal> sweptWidths(qreal smallest, qreal largest)
 // Month (5- and 6-week), week and day grids from 150 to 800 points wide, each
 // wide (half as high as wide), in the page's shape, square and tall (1.4 and
 // twice as high as wide), with busy days, all-day and timed events on one
-// day, a single long title and bars over several days: every drawn day shows
+// day, a single long title and bars over several days: every day of a page
+// is drawn, whatever room its title needs, and shows
 // its events whole, its last one cut with its title, or a sign of those that
 // do not show (the badge wherever the cell has room for it, else a count or
 // a mark, never read as a full stop after the number), at the place the
@@ -487,12 +492,13 @@ TEST(EventsAtEveryCellSize, EveryDaysEventsAreDrawnWholeCutWithTheirTitleOrCount
         GridPages::Kind kind;
         CalendarDate first;
         int pages;
+        int daysPerPage;
         CalendarDate crowdedFrom;
     } grids[] = {
-        {"5-week month", GridPages::Kind::Month, CalendarDate(2027, 3, 1), 1, CalendarDate(2027, 3, 5)},
-        {"6-week month", GridPages::Kind::Month, CalendarDate(2027, 5, 1), 1, CalendarDate(2027, 5, 5)},
-        {"week", GridPages::Kind::Week, CalendarDate(2027, 3, 5), 1, CalendarDate(2027, 3, 5)},
-        {"day", GridPages::Kind::Day, CalendarDate(2027, 3, 5), 3, CalendarDate(2027, 3, 5)},
+        {"5-week month", GridPages::Kind::Month, CalendarDate(2027, 3, 1), 1, 31, CalendarDate(2027, 3, 5)},
+        {"6-week month", GridPages::Kind::Month, CalendarDate(2027, 5, 1), 1, 31, CalendarDate(2027, 5, 5)},
+        {"week", GridPages::Kind::Week, CalendarDate(2027, 3, 5), 1, 7, CalendarDate(2027, 3, 5)},
+        {"day", GridPages::Kind::Day, CalendarDate(2027, 3, 5), 3, 1, CalendarDate(2027, 3, 5)},
     };
     constexpr qreal HeightsPerWidth[] = {0.5, 0.7, 1.0, 1.4, 2.0};
     SignTally tally;
@@ -512,7 +518,8 @@ TEST(EventsAtEveryCellSize, EveryDaysEventsAreDrawnWholeCutWithTheirTitleOrCount
                 for (int page = 0; page < pages.pageCount(); ++page) {
                     const QImage printed = pages.printedPicture(page, scale);
                     const qsizetype before = faults.size();
-                    lookAtSigns(pages, printed, scale, faults, tally);
+                    if (lookAtSigns(pages, printed, scale, faults, tally) != kind.daysPerPage)
+                        faults.append({QStringLiteral("page %1").arg(page + 1), QStringLiteral("days left undrawn")});
                     if (faults.size() > before)
                         keepRendering(printed, QStringLiteral("EveryDayCounted %1 page %2").arg(name).arg(page + 1));
                 }

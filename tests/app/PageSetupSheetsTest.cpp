@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
 
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -183,8 +184,8 @@ TEST(PageSetupSheets, EachPagePrintsOverTheSheetsThePageSetupQuestionTells)
 
         panels.answerPrintOptions(PrintOptions{PrintOptions::AllPages, 0, Months - 1});
         ASSERT_EQ(document->printDocument(), DocumentPrinting::Outcome::Printed);
-        EXPECT_EQ(pagesOf(panelPdf, setUp.printerMargins, name + QStringLiteral(" panel")), Months * sheets)
-            << "by the print panel";
+        const int panelPages = pagesOf(panelPdf, setUp.printerMargins, name + QStringLiteral(" panel"));
+        EXPECT_EQ(panelPages, Months * sheets) << "by the print panel";
 
         const QString package = folder.filePath(name + QStringLiteral(".orvane"));
         ASSERT_FALSE(DocumentPackage::saveAs(*document, package).has_value());
@@ -196,9 +197,11 @@ TEST(PageSetupSheets, EachPagePrintsOverTheSheetsThePageSetupQuestionTells)
         PdfPrintJob job(commandLinePdf);
         ASSERT_TRUE(job.print(*reopened.document));
         ASSERT_TRUE(job.finish());
-        EXPECT_EQ(pagesOf(commandLinePdf, setUp.printerMargins, name + QStringLiteral(" command line")),
-                  Months * sheets)
-            << "as the command line prints the saved document";
+        const int commandLinePages = pagesOf(commandLinePdf, setUp.printerMargins, name + QStringLiteral(" command line"));
+        EXPECT_EQ(commandLinePages, Months * sheets) << "as the command line prints the saved document";
+        std::cout << name.toStdString() << ": " << (asked ? "asked" : "not asked") << ", told " << told << ", "
+                  << sheets << " sheet(s) a page; printed " << panelPages << " by the panel, " << commandLinePages
+                  << " by the command line for " << Months << " pages\n";
     }
     EXPECT_GE(tiledCases, 2) << "some pages, kept as they were, print over several sheets";
     EXPECT_GE(shrunkCases, 2) << "some pages, wider than the printer prints on, print smaller on one sheet";
