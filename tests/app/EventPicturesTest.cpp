@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -278,5 +279,9 @@ TEST_F(EventPictures, AGridTypedNarrowerDrawsEachPhotoWholeWithItsMiddleInTheMid
         ASSERT_FALSE(edge.isNull());
         EXPECT_NEAR(edge.left(), drawn.left(), 1) << "its left edge at the left of the photo drawn";
         EXPECT_LT(edge.width(), drawn.width() / 4);
+        std::cout << c.typed << ", box " << c.boxWidth << ": room " << room.width() << " x " << room.height()
+                  << " pt, photo drawn " << drawn.width() << " x " << drawn.height() << " pt, its subject's middle "
+                  << subject.center().x() - drawn.center().x() << ", " << subject.center().y() - drawn.center().y()
+                  << " pt from the photo's\n";
     }
 }
