@@ -39,6 +39,7 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -538,6 +539,7 @@ TEST(StarterTemplates, OnA5EveryHeaderShowsWholeDayNamesAndNoEventRunsOverADayNu
             }
         }
     }
+    std::cout << headers << " header names whole, " << numbersWithEvents << " day numbers of days with events clear\n";
     EXPECT_GT(headers, 100);
     EXPECT_GT(numbersWithEvents, 20);
 }
