@@ -82,3 +82,8 @@ QRectF rectifedRectFromPoints(const HandlePoints &points)
     }
     return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
 }
+
+QRectF grownBy(const QRectF &rect, qreal by)
+{
+    return rect.adjusted(-by, -by, by, by);
+}

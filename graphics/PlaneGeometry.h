@@ -47,3 +47,6 @@ QTransform unrectifyingTransform(const HandlePoints &points);
 // The bounding box of the points laid flat by `rectifyingTransform`. Its size
 // is the element's unrotated size; its position carries the pivot's shift.
 QRectF rectifedRectFromPoints(const HandlePoints &points);
+
+// `rect` grown by `by` on every side (shrunk for a negative `by`).
+QRectF grownBy(const QRectF &rect, qreal by);

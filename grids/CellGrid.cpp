@@ -21,6 +21,10 @@
 namespace {
 
 constexpr qreal DefaultTitleSize = 24;
+// The most of the grid's height its title band and its day-name band take:
+// the rest is the cells'.
+constexpr qreal TitleShare = 0.2;
+constexpr qreal DayNameShare = 0.12;
 
 // The record's edge fractions when it holds custom ones, each that is no
 // number spaced evenly; all even without a custom record.
@@ -52,11 +56,21 @@ CellGridGeometry::Inputs CellGrid::geometryInputs() const
     CellGridGeometry::Inputs inputs;
     inputs.bandArea = area.basePointsDisplayRectInsetForCornerCurveAndMargins();
     inputs.gridArea = area.rectifiedBasePointsDisplayRectInsetForCornerCurveAndMargins();
-    if (showTitle())
-        inputs.titleHeight = titleEditorHeight().value_or(
-            m_bandHeights.titleHeight(titleForDisplay(), inputs.bandArea.width()));
-    if (showDayNames())
-        inputs.dayNameHeight = m_bandHeights.dayNameHeight(dayNameFonts());
+    const qreal height = inputs.gridArea.height();
+    if (showTitle()) {
+        inputs.titleHeight = titleEditorHeight();
+        if (!inputs.titleHeight) {
+            const CellGridBandHeights::Band title =
+                m_bandHeights.titleBand(titleForDisplay(), inputs.bandArea.width(), height * TitleShare);
+            inputs.titleHeight = title.height;
+            inputs.titleScale = title.scale;
+        }
+    }
+    if (showDayNames()) {
+        const CellGridBandHeights::Band names = m_bandHeights.dayNameBand(dayNameFonts(), height * DayNameShare);
+        inputs.dayNameHeight = names.height;
+        inputs.dayNameScale = names.scale;
+    }
     inputs.horizSpacing = horizSpacing();
     inputs.vertSpacing = vertSpacing();
     inputs.columnCount = columnCount();

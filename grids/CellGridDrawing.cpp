@@ -10,6 +10,8 @@
 #include "grids/CellGridEventLayout.h"
 #include "grids/CellGridEventShadows.h"
 #include "grids/CellGridGeometry.h"
+#include "grids/GridWeekDay.h"
+#include "grids/HeaderDayName.h"
 #include "grids/text/CalendarElementTitleDisplay.h"
 
 #include <algorithm>
@@ -22,6 +24,14 @@ constexpr qreal TitleTextDrop = 4;
 constexpr qreal DayNameTextDrop = 2;
 // Event frames reach past their cells by half their line at most.
 constexpr qreal ShadowAreaMargin = 4;
+
+// The painter drawing from `origin` at `scale` of the size: a band's text
+// drawn smaller to leave the cells their room.
+void scaledFrom(QPainter &painter, const QPointF &origin, qreal scale)
+{
+    painter.translate(origin);
+    painter.scale(scale, scale);
+}
 
 } // namespace
 
@@ -128,7 +138,7 @@ void CellGridDrawing::drawDayNumbers(QPainter &painter, const GridDayShapes &day
 {
     for (const GridDayShape &day : days.days())
         if (const DisplayStyle *style = m_grid.cellDisplayStyle(m_grid.dayCellKind(day.date), day.date))
-            DisplayStyleDayNumber(*style).drawDayNumberInRect(painter, day.rect, day.flags, day.date);
+            DisplayStyleDayNumber(*style).drawDayNumberInRect(painter, day.numberRect(), day.flags, day.date);
 }
 
 void CellGridDrawing::drawTitle(QPainter &painter, const CellGridGeometry &geometry, const CalendarDate &start)
@@ -144,15 +154,22 @@ void CellGridDrawing::drawTitle(QPainter &painter, const CellGridGeometry &geome
         record(GridCellKind::Title, look, band);
     }
     // The editor shows the text while it is edited in place.
-    if (m_grid.titleEditing().targetTitleEditableObject() != &m_grid)
+    if (m_grid.titleEditing().targetTitleEditableObject() != &m_grid) {
+        const float scale = geometry.inputs().titleScale;
+        const ScopedPainterState state(painter);
+        scaledFrom(painter, band.topLeft(), scale);
         CalendarElementTitleDisplay::sharedCalendarElementTitleDisplay().drawAttributedString(
-            painter, m_grid.titleForDisplay(), band.translated(0, TitleTextDrop));
+            painter, m_grid.titleForDisplay(), QRectF(QPointF(0, TitleTextDrop), band.size() / scale));
+    }
 }
 
 void CellGridDrawing::drawDayNames(QPainter &painter, const CellGridGeometry &geometry, const CalendarDate &start)
 {
     GridDrawnEdges &edges = m_grid.drawnEdges();
     const QList<QRectF> &cells = geometry.dayNameRects();
+    const float scale = geometry.inputs().dayNameScale;
+    QList<HeaderDayName> header;
+    QList<QRectF> rooms;
     for (int column = 0; column < cells.size(); ++column) {
         const QRectF &cell = cells.at(column);
         if (column == 0) {
@@ -165,11 +182,20 @@ void CellGridDrawing::drawDayNames(QPainter &painter, const CellGridGeometry &ge
             DisplayStyleDrawing(*look.style).drawInRect(painter, cell);
             record(GridCellKind::DayName, look, cell);
         }
-        // Laid out by the text system, which shortens a name too long for
-        // its column as its paragraph style asks.
-        CalendarElementTitleDisplay::sharedCalendarElementTitleDisplay().drawAttributedString(
-            painter, m_grid.attributedDayNameForGridDay(column, look.style),
-            QRectF(cell.translated(0, DayNameTextDrop).toAlignedRect()), 0);
+        rooms.append(QRectF(cell.translated(0, DayNameTextDrop).toAlignedRect()));
+        const GridWeekDay *day = m_grid.weekDayOfColumn(column);
+        header.append({m_grid.attributedDayNameForGridDay(column, look.style), day ? day->dayOfWeek() : -1,
+                       rooms.last().width() / scale});
         edges.lastDayRightEdgeDrawn = float(cell.right());
+    }
+    // Laid out by the text system, which shortens a name too long for its
+    // column as its paragraph style asks, where even the locale's shortest
+    // names for the days do not fit.
+    const QList<AttributedString> names = headerDayNames(header);
+    for (qsizetype column = 0; column < names.size(); ++column) {
+        const ScopedPainterState state(painter);
+        scaledFrom(painter, rooms.at(column).topLeft(), scale);
+        CalendarElementTitleDisplay::sharedCalendarElementTitleDisplay().drawAttributedString(
+            painter, names.at(column), QRectF(QPointF(0, 0), rooms.at(column).size() / scale), 0);
     }
 }

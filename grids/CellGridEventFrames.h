@@ -7,6 +7,7 @@
 #include <QRectF>
 
 class DisplayStyle;
+class CalendarImage;
 class CellGrid;
 class CellGridEventShadows;
 
@@ -23,8 +24,9 @@ class CellGridEventShadows;
 //
 // Casting, each framed event with a shadow paints its bar into the shadows
 // (CellGridEventShadows), which go under all the events at once. Drawing,
-// each frame is filled and stroked by the style and the event's picture goes
-// over it; the event being dragged is a dashed placeholder instead, without
+// each frame is filled and stroked by the style, leaving out the day numbers
+// it would run under, and the event's picture goes over it, fitted whole to
+// the room its box gets; the event being dragged is a dashed placeholder instead, without
 // a shadow. The event whose title is edited in place is laid out and
 // recorded but neither drawn nor shadowed.
 //
@@ -52,8 +54,21 @@ public:
 private:
     static CellDrawingFlags barEnds(const Event &event, const CalendarDate &fromDate, const CalendarDate &throughDate);
     void castShadow(const Event &event, const DisplayStyle *style, const QRectF &frame, CellDrawingFlags ends,
-                    const QPainterPath &outline);
+                    const QPainterPath &outline, const QPainterPath &numbers);
     static void drawPlaceholder(QPainter &painter, const QPainterPath &outline);
+    // The day numbers (with the room titles keep beside them) of the days
+    // from `fromDate` through `throughDate` that `frame` would reach.
+    QPainterPath dayNumbersUnder(const QRectF &frame, const CalendarDate &fromDate,
+                                 const CalendarDate &throughDate) const;
+    // Where a frame's line and look reach.
+    static QRectF reachOf(const QRectF &frame);
+    // Clips the painter to the reach of `frame` less `numbers`.
+    static void leaveOut(QPainter &painter, const QRectF &frame, const QPainterPath &numbers);
+    // The event's picture, placed for its box of `box`'s size, drawn in
+    // `rect`: where the event's room gives the box less, the whole box
+    // shrunk to fit, its middle at the rectangle's, so that the photo shows
+    // whole and never as a strip of its edge.
+    static void drawPictureInBox(QPainter &painter, CalendarImage &picture, const QSizeF &box, const QRectF &rect);
 
     CellGrid &m_grid;
     CellGridEventShadows *m_shadows;

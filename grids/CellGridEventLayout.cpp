@@ -1,5 +1,6 @@
 #include "grids/CellGridEventLayout.h"
 
+#include "graphics/PlaneGeometry.h"
 #include "graphics/ScopedPainterState.h"
 #include "grids/OverflowSign.h"
 #include "grids/CellGrid.h"
@@ -23,69 +24,15 @@ constexpr qreal CellInset = 1;
 // A framed event's text inside its room.
 constexpr qreal FramedTextSideInset = 2;
 constexpr qreal FramedTextTopInset = 4;
+// Titles that flow beside a day's number keep about a space away from it,
+// so that a start time never reads as more digits of the number.
+constexpr qreal NumberGapPerHeight = 0.25;
 // Gaps between events: below a framed one, and the rise of the next after
 // an unframed one.
 constexpr qreal FramedEventGap = 1;
 constexpr qreal UnframedEventRise = 3;
 // What a later framed event keeps clear below an earlier one.
 constexpr qreal FramedClearance = 5;
-// The room an overflow sign keeps from titles, frames and the day number;
-// a mark, from the smallest cells' numbers, half as much.
-constexpr qreal SignClearance = 1;
-constexpr qreal MarkClearance = 0.5;
-
-// Titles that flow beside a day's number keep about a space away from it,
-// so that a start time never reads as more digits of the number.
-constexpr qreal NumberGapPerHeight = 0.25;
-
-Region keptClearOfTitles(const Region &numbers)
-{
-    QList<QRectF> kept = numbers.rects();
-    for (QRectF &number : kept) {
-        const qreal gap = number.height() * NumberGapPerHeight;
-        number.adjust(-gap, 0, gap, 0);
-    }
-    return Region::fromRects(kept);
-}
-
-QRectF grown(const QRectF &rect, qreal by)
-{
-    return rect.adjusted(-by, -by, by, by);
-}
-
-// Where in `free` a sign's room of `standard`'s size goes on the band from
-// `top`: as near `standard`'s left edge as a stretch free over the whole
-// band allows; a null rectangle when none is wide enough.
-QRectF roomOnBand(const Region &free, const QRectF &standard, qreal top)
-{
-    QRectF nearest;
-    for (const QRectF &stretch : free.rectsSpanning(top, top + standard.height())) {
-        if (stretch.width() < standard.width())
-            continue;
-        const qreal left = std::clamp(standard.left(), stretch.left(), stretch.right() - standard.width());
-        if (nearest.isNull() || std::abs(left - standard.left()) < std::abs(nearest.left() - standard.left()))
-            nearest = QRectF(QPointF(left, top), standard.size());
-    }
-    return nearest;
-}
-
-// Where in `free` a sign's room of `standard`'s size goes: on its own band
-// (the cell's bottom), else on the cell's top band beside the day number,
-// else on the lowest band that has room, each time as near `standard`'s
-// left edge as it can.
-QRectF roomInCell(const Region &free, const QRectF &standard, const QRectF &cell)
-{
-    QList<qreal> tops{standard.top(), cell.top()};
-    QList<qreal> others;
-    for (const QRectF &rect : free.rects())
-        others << rect.top() << rect.bottom() - standard.height();
-    std::sort(others.begin(), others.end(), std::greater<>());
-    tops.append(others);
-    for (const qreal top : std::as_const(tops))
-        if (const QRectF room = roomOnBand(free, standard, top); !room.isNull())
-            return room;
-    return {};
-}
 
 // Lays a title out as the grid's frames do (its text, its frame), with
 // nothing drawn or recorded: what fits is found before a day is drawn.
@@ -135,9 +82,9 @@ public:
         , m_events(events)
         , m_cell(shape.rect.adjusted(CellInset, CellInset, -CellInset, -CellInset))
         , m_wholeCell(shape.rect)
-        , m_badgeTop(grown(overflowBadgeRect(m_cell), SignClearance).top())
+        , m_badgeTop(grownBy(overflowBadgeRect(m_cell), overflowSignClearance(OverflowSign::Kind::Badge)).top())
         , m_progress{m_cell.y(), keptClearOfTitles(shape.obstacles)}
-        , m_covered(shape.obstacles)
+        , m_numbers(shape.obstacles)
     {
     }
 
@@ -154,7 +101,7 @@ public:
             m_progress.used = m_progress.used.united(
                 prior.unframed ? prior.wholeDayShape : Region(bar.adjusted(0, -FramedClearance, 0, FramedClearance)));
             m_progress.eventRects.append(bar);
-            m_covered = m_covered.united(prior.wholeDayShape).united(prior.shape);
+            m_heldOver = m_heldOver.united(prior.wholeDayShape).united(prior.shape);
             GridEventShape heldOver = prior;
             heldOver.heldOver = true;
             m_shapes.append(heldOver);
@@ -173,16 +120,20 @@ public:
             if (now.step < allDayCount)
                 placeAllDayEvent(*m_events.allDayEvents.at(now.step));
             else
-                place(*m_events.timedEvents.at(now.step - allDayCount), m_cell, m_date, Flow::AroundUsed);
+                place(*m_events.timedEvents.at(now.step - allDayCount), m_cell, m_date, Flow::AroundUsed, m_numbers,
+                      NumberSide::Beside);
             if (!now.badgeReached && reachedBadge(before))
                 now.badgeReached = before;
         }
     }
 
-    // An overflowing day shows a sign that more follow, where it covers no
-    // title, frame or day number: the badge, else (in a cell without room
-    // for it) the count of the events left out, else a mark. The largest
-    // sign the cell has room for is shown:
+    // An overflowing day shows a sign that more follow. Where every event
+    // shows and only the last title is cut short, the title's ellipsis is
+    // the sign: a badge saying one more would tell less than the title. Where
+    // an event does not show at all, the sign goes where it covers no title,
+    // frame or day number: the badge, else (in a cell without room for it)
+    // the count of the events left out, else a mark. The largest sign the
+    // cell has room for is shown:
     // 1. beside the day's titles, where the cell has room for both:
     //    a. on a band of its own at the bottom of the cell, its standard
     //       place: the events from the first that reached that band are
@@ -199,10 +150,17 @@ public:
     // 2. else instead of the titles that leave it no room, as in a and c,
     //    or with none of the titles from the first that reached the band:
     //    the sign is the only word of the events that do not show, a title
-    //    cut to its first letters is not.
+    //    cut to its first letters is not;
+    // 3. else, where the bars held over from the days before leave no room
+    //    either, a mark over them: a day is never without its sign (the
+    //    cells make room for a mark beside their numbers).
     void placeSign()
     {
         const Progress whole = m_progress;
+        if (leftOut(whole) == 0 && !whole.placements.isEmpty()) {
+            m_sign = {OverflowSign::Kind::CutTitle, whole.placements.last().covers.first(), 0};
+            return;
+        }
         using enum OverflowSign::Kind;
         for (const OverflowSign::Kind kind : {Badge, Count, Mark})
             for (const QSizeF &size : overflowSignSizes(kind, int(eventCount())))
@@ -212,6 +170,8 @@ public:
                     return;
                 }
         m_progress = whole;
+        const QList<QSizeF> marks = overflowSignSizes(Mark, 0);
+        m_sign = signIn(whole, signRoom(Mark, marks.last()), SignSide::Middle, Covering::NumberOnly);
     }
 
     // Records the events placed, as they were placed, and answers them for
@@ -238,6 +198,11 @@ private:
         // Around the used space, each earlier event across the whole room.
         AroundWholeWidths,
         AroundUsed,
+    };
+    // Where a framed event may go beside the day numbers in its way.
+    enum class NumberSide {
+        Beside,
+        AboveOrBelow,
     };
 
     // An event placed, and what it was laid out with.
@@ -303,7 +268,7 @@ private:
         if (event.moreThanOneDay())
             placeBar(event);
         else
-            place(event, m_cell, m_date, Flow::AroundWholeWidths);
+            place(event, m_cell, m_date, Flow::AroundWholeWidths, m_numbers, NumberSide::Beside);
     }
 
     // Whether the event placed since `before` ended the day or went as low
@@ -379,54 +344,65 @@ private:
         return std::exchange(m_progress, whole);
     }
 
-    // What the day number and the events placed cover in `laidOut`, without
-    // the gaps titles keep below framed bars: the sign may go there.
-    Region covered(const Progress &laidOut) const
+    // What a sign of `kind` keeps clear of in `laidOut`: the day number
+    // (a mark, about a digit's width beside it) and, unless told to cover
+    // them, the bars held over and the events placed, without the gaps
+    // titles keep below framed bars.
+    enum class Covering {
+        NumberAndEvents,
+        NumberOnly,
+    };
+    Region covered(const Progress &laidOut, OverflowSign::Kind kind, Covering covering) const
     {
+        const Region number = kind == OverflowSign::Kind::Mark ? keptClearByMark(m_numbers) : m_numbers;
+        if (covering == Covering::NumberOnly)
+            return number;
         QList<QRectF> events;
         for (const Placement &placed : laidOut.placements)
             events.append(placed.covers);
-        return m_covered.united(Region::fromRects(events));
+        return number.united(m_heldOver).united(Region::fromRects(events));
     }
 
     qsizetype eventCount() const { return m_events.allDayEvents.size() + m_events.timedEvents.size(); }
+    // The events `laidOut` does not show at all.
+    qsizetype leftOut(const Progress &laidOut) const
+    {
+        return eventCount() - m_placed.size() - laidOut.placements.size();
+    }
 
     // Where a sign of one kind and size may go: the part of the cell it may
-    // take, the room it keeps around itself and its standard place there
-    // with that room.
+    // take and its standard place there, with the room it keeps around it.
     struct SignRoom
     {
         OverflowSign::Kind kind;
         QRectF area;
-        qreal clearance;
         QRectF standard;
     };
     SignRoom signRoom(OverflowSign::Kind kind, const QSizeF &size) const
     {
         // A mark may reach over the cell's frame line: in the smallest cells
         // there is no room for it inside.
-        const bool mark = kind == OverflowSign::Kind::Mark;
-        const QRectF area = mark ? m_wholeCell : m_cell;
-        const qreal clearance = mark ? MarkClearance : SignClearance;
-        return {kind, area, clearance, grown(overflowSignRect(area, size), clearance)};
+        const QRectF area = kind == OverflowSign::Kind::Mark ? m_wholeCell : m_cell;
+        return {kind, area, grownBy(overflowSignRect(kind, area, size), overflowSignClearance(kind))};
     }
 
     // Where a sign goes in the day `laidOut`: on the bottom band of its
     // area as near `side` as the day's number and events leave room, else
-    // elsewhere (see roomInCell); null where there is none, or where a count
+    // elsewhere (see signRoomIn); null where there is none, or where a count
     // would count nothing.
-    OverflowSign signIn(const Progress &laidOut, const SignRoom &sign, SignSide side) const
+    OverflowSign signIn(const Progress &laidOut, const SignRoom &sign, SignSide side,
+                        Covering covering = Covering::NumberAndEvents) const
     {
-        const int leftOut = int(eventCount() - m_placed.size() - laidOut.placements.size());
-        if (sign.kind == OverflowSign::Kind::Count && leftOut <= 0)
+        const int hidden = int(leftOut(laidOut));
+        if (sign.kind == OverflowSign::Kind::Count && hidden <= 0)
             return {};
         QRectF standard = sign.standard;
         if (side == SignSide::Right)
             standard.moveRight(sign.area.right());
-        const QRectF room = roomInCell(Region(sign.area).subtracted(covered(laidOut)), standard, sign.area);
-        if (room.isNull())
+        const QRectF rect = signRectIn(sign.kind, sign.area, covered(laidOut, sign.kind, covering), standard);
+        if (rect.isNull())
             return {};
-        return {sign.kind, grown(room, -sign.clearance), sign.kind == OverflowSign::Kind::Count ? leftOut : 0};
+        return {sign.kind, rect, sign.kind == OverflowSign::Kind::Count ? hidden : 0};
     }
 
     // An all-day event of several days: one bar to its end or the row's last
@@ -445,11 +421,30 @@ private:
             while (!grid.dateInInterval(through) && m_date.isLessThanOrEqualToIgnoringTime(through))
                 through = through.dateBySubtractingOneDay();
         const QRectF room = m_layout.m_days.shapeFromDate(m_date, through).bounds();
-        m_progress.used = m_progress.used.united(keptClearOfTitles(m_layout.m_days.obstaclesFromDate(m_date, through)));
-        place(event, room, through, Flow::AroundWholeWidths);
+        const Region numbers = m_layout.m_days.obstaclesFromDate(m_date, through);
+        m_progress.used = m_progress.used.united(keptClearOfTitles(numbers));
+        // Beside the first day's number the bar would still cross the next
+        // days' numbers.
+        place(event, room, through, Flow::AroundWholeWidths, numbers, NumberSide::AboveOrBelow);
     }
 
-    void place(Event &event, QRectF room, const CalendarDate &through, Flow flow)
+    // A title measured in one room, as it would be placed there.
+    struct Measured
+    {
+        QRectF room;
+        QRectF text;
+        Region obstacles;
+        QRectF frame;
+        // The lowest its layout went, title or frame.
+        qreal lowest = 0;
+        bool showedText = false;
+        bool ranOutOfRoom = false;
+        qsizetype shownLength = 0;
+    };
+
+    // `numbers` are the day numbers of the days the event's room spans.
+    void place(Event &event, QRectF room, const CalendarDate &through, Flow flow, const Region &numbers,
+               NumberSide beside)
     {
         Progress &now = m_progress;
         const bool unframed = !event.isFramed();
@@ -461,32 +456,86 @@ private:
         // A bar that goes on into the next days is not cut short.
         if (room.right() <= m_cell.right() + CellInset)
             room.setRight(std::max(std::min(room.right(), now.roomLimit.right), room.left()));
+        // A frame keeps clear of the day numbers: of the rooms clear of
+        // them, the first that shows as much of the title as the whole room,
+        // else the whole room, where the frame leaves the numbers out
+        // (CellGridEventFrames).
+        Measured placed = measure(event, room, through, flow, cutBy);
+        for (const QRectF &clear : unframed ? QList<QRectF>{} : roomsClearOfNumbers(room, numbers, beside))
+            if (Measured measured = measure(event, clear, through, flow, cutBy);
+                measured.showedText && measured.shownLength >= placed.shownLength) {
+                placed = std::move(measured);
+                break;
+            }
+        // A title that finds no room at all ends the day, as does one with
+        // room for an ellipsis alone, which says less than the day's sign;
+        // one cut short is shown as far as it goes (its frame cut at the
+        // room's bottom), and ends the day after it.
+        if (placed.frame == QRectF() || !placed.showedText) {
+            now.overflowed = true;
+            return;
+        }
+        // A title cut at a word too wide for the day says so with its
+        // ellipsis, and the events after it go on below.
+        now.overflowed = placed.ranOutOfRoom;
+        const QRectF &frame = placed.frame;
+        const QRectF eventRect = unframed ? frame.translated(0, -UnframedEventRise) : frame;
+        now.nextY = unframed ? frame.bottom() - UnframedEventRise : frame.bottom() + FramedEventGap;
+        const QRectF wholeDay(placed.room.x(), eventRect.y(), placed.room.width(), frame.height());
+        now.used = now.used.united(Region(eventRect)).united(Region(wholeDay));
+        now.eventRects.append(wholeDay);
+        now.placements.append({&event, placed.room, placed.text, through, placed.obstacles, unframed,
+                               {frame, eventRect, wholeDay}, placed.lowest, placed.showedText});
+    }
+
+    Measured measure(Event &event, const QRectF &room, const CalendarDate &through, Flow flow, qreal cutBy) const
+    {
+        const Progress &now = m_progress;
+        const bool unframed = !event.isFramed();
         const QRectF text = unframed ? room
                                      : room.adjusted(FramedTextSideInset, FramedTextTopInset, -FramedTextSideInset,
                                                      -FramedTextTopInset);
         Region obstacles = flow == Flow::AroundWholeWidths ? extendedUsedSpace(now.used, room, now.eventRects, unframed)
                                                            : now.used;
         CalendarEventTitleDisplay &display = CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay();
-        FrameMeasure measure(m_layout.m_frames);
+        FrameMeasure measured(m_layout.m_frames);
         const QRectF frame =
-            display.measureTitleInCutDay(event, m_date, through, text, text.bottom() + cutBy, obstacles, &measure);
-        // A title that finds no room at all ends the day, as does one with
-        // room for an ellipsis alone, which says less than the day's sign;
-        // one cut short is shown as far as it goes (its frame cut at the
-        // room's bottom), and ends the day after it.
-        if (frame == QRectF() || !display.showedText()) {
-            now.overflowed = true;
-            return;
+            display.measureTitleInCutDay(event, m_date, through, text, text.bottom() + cutBy, obstacles, &measured);
+        return {room,
+                text,
+                std::move(obstacles),
+                frame,
+                std::max(frame.bottom(), measured.title().bottom()),
+                display.showedText(),
+                display.ranOutOfRoom(),
+                display.shownLength()};
+    }
+
+    // The rooms in `room` whose frames keep clear of the day numbers
+    // `numbers` cover (with the room titles keep beside them), in the order
+    // they are tried: above them, below them (across the whole room, as a
+    // day's events stand under its number), then beside them where `beside`
+    // allows it, on the wider side. None where no number is in the way, the
+    // room itself being clear.
+    static QList<QRectF> roomsClearOfNumbers(const QRectF &room, const Region &numbers, NumberSide beside)
+    {
+        const QRectF number = keptClearOfTitles(numbers).boundsWithin(room);
+        if (number.isNull())
+            return {};
+        QList<QRectF> rooms{room.adjusted(0, 0, 0, -(room.bottom() - number.top())),
+                            room.adjusted(0, number.bottom() - room.top(), 0, 0)};
+        if (beside == NumberSide::Beside) {
+            const qreal left = number.left() - room.left();
+            const qreal right = room.right() - number.right();
+            rooms.append(left > right ? room.adjusted(0, 0, -(room.width() - left), 0)
+                                      : room.adjusted(room.width() - right, 0, 0, 0));
         }
-        now.overflowed = !display.heldAllText();
-        const QRectF eventRect = unframed ? frame.translated(0, -UnframedEventRise) : frame;
-        now.nextY = unframed ? frame.bottom() - UnframedEventRise : frame.bottom() + FramedEventGap;
-        const QRectF wholeDay(room.x(), eventRect.y(), room.width(), frame.height());
-        now.used = now.used.united(Region(eventRect)).united(Region(wholeDay));
-        now.eventRects.append(wholeDay);
-        const qreal lowest = std::max(frame.bottom(), measure.title().bottom());
-        now.placements.append({&event, room, text, through, std::move(obstacles), unframed, {frame, eventRect, wholeDay},
-                               lowest, display.showedText()});
+        QList<QRectF> useful;
+        // Rooms too small for a frame's insets hold no title.
+        for (const QRectF &clear : std::as_const(rooms))
+            if (clear.width() > 2 * FramedTextSideInset && clear.height() > 2 * FramedTextTopInset)
+                useful.append(clear);
+        return useful;
     }
 
     CellGridEventLayout &m_layout;
@@ -498,14 +547,25 @@ private:
     // The top of the badge's band, and of the room it keeps clear above it.
     const qreal m_badgeTop;
     Progress m_progress;
-    // What the day number and the bars held over cover.
-    Region m_covered;
+    // What the day number covers, and the bars held over.
+    const Region m_numbers;
+    Region m_heldOver;
     // The bars held over from the day before.
     QList<GridEventShape> m_shapes;
     QSet<const Event *> m_placed;
     // The sign of an overflowing day; null for none.
     OverflowSign m_sign;
 };
+
+Region CellGridEventLayout::keptClearOfTitles(const Region &numbers)
+{
+    QList<QRectF> kept = numbers.rects();
+    for (QRectF &number : kept) {
+        const qreal gap = number.height() * NumberGapPerHeight;
+        number.adjust(-gap, 0, gap, 0);
+    }
+    return Region::fromRects(kept);
+}
 
 CellGridEventLayout::CellGridEventLayout(CellGrid &grid, GridDayShapes &days, EventTitleDisplayDelegate &frames)
     : m_grid(grid)

@@ -16,8 +16,8 @@ class QPainter;
 // What a layout of a grid's events placed in one shown day, in drawing
 // order: each title with the room it was laid out in (its text's rectangle,
 // what it flows around, the last day of its bar), whether the day
-// overflowed and the sign it shows for that (null only where its cell has
-// no room even for the smallest mark). Drawing it again lays nothing out.
+// overflowed and the sign it shows for that. Drawing it again lays nothing
+// out.
 struct PlacedEventTitle
 {
     Event *event;
@@ -52,16 +52,23 @@ using CellGridPlacedEvents = QList<PlacedDay>;
 // A framed event's text is 2 points in from the sides and 4 from its top;
 // every later event keeps clear of the whole width of the earlier ones, and
 // of a 5-point gap below a framed one. An unframed event is bare text, and
-// the next starts 3 points above its frame's bottom.
+// the next starts 3 points above its frame's bottom. A frame keeps clear of
+// the day numbers: it goes above or below them (a bar, below all the numbers
+// of its days), else beside a day's number, where one of those holds its
+// whole title; in a cell too small for that, it takes the whole room and is
+// drawn leaving the numbers out.
 //
-// The first title that does not fit whole ends the day: it is still
-// placed, its frame cut at the bottom of its room, showing the lines that fit
-// with the last one ending in an ellipsis, and nothing after it is placed (a
-// title that finds no room at all, or room for its ellipsis alone, is not
-// placed either). The drawn day is recorded as overflowed, and at every
-// size where its cell has room for a sign at all it shows one, which never
-// covers a title, a frame or the day number: the overflow badge; in a cell
-// without room for it, the count of the events left out; else a mark.
+// A word too wide for the day's width ends its title there, cut with an
+// ellipsis, and the events after it go on below. The first title that runs
+// out of room below ends the day: it is still placed, its frame cut at the
+// bottom of its room, showing the lines that fit with the last one ending in
+// an ellipsis, and nothing after it is placed (a title that finds no room at
+// all, or room for its ellipsis alone, is not placed either). The drawn day is recorded as overflowed. Where every one
+// of its events shows and only the last title is cut, that title's ellipsis
+// is the day's sign; where an event does not show at all, the day shows a
+// sign at every size, which never covers a title, a frame or the day number:
+// the overflow badge; in a cell without room for it, the count of the events
+// left out; else a mark (the cells keep room for one beside their numbers).
 // - The sign takes a band of its own at the bottom of the cell, its
 //   standard place: the events from the first whose title or frame reached
 //   the band are laid out again to end above it (those above keep their
@@ -95,6 +102,10 @@ public:
     // new event is unframed, grown 5 points down.
     static Region extendedUsedSpace(const Region &used, const QRectF &rect, const QList<QRectF> &eventRects,
                                     bool unframed);
+    // What titles and frames keep clear of around day numbers (`numbers`):
+    // about a space at either side, so that a start time never reads as
+    // more digits of the number.
+    static Region keptClearOfTitles(const Region &numbers);
 
 private:
     class Day;

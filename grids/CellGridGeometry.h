@@ -35,9 +35,12 @@ public:
         // element's points).
         QRectF bandArea;
         QRectF gridArea;
-        // The measured bands, when shown.
+        // The measured bands, when shown, and the share of their text's
+        // own size that text is drawn at (CellGridBandHeights).
         std::optional<float> titleHeight;
         std::optional<float> dayNameHeight;
+        float titleScale = 1;
+        float dayNameScale = 1;
         float horizSpacing = 0;
         float vertSpacing = 0;
         int columnCount = 0;

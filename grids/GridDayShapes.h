@@ -44,6 +44,11 @@ struct GridDayShape
     // The events laid out in the cell, in drawing order; filled by the
     // events' layout, emptied with the cells.
     QList<GridEventShape> eventShapes = {};
+    // Where the day number is fitted, when not the whole cell: a cell too
+    // small for its number and a mark beside it gives the number less.
+    QRectF numberRoom = {};
+
+    QRectF numberRect() const { return numberRoom.isNull() ? rect : numberRoom; }
 };
 
 // A grid's cells by date, made by the grid kind when first asked for and

@@ -23,9 +23,7 @@ QMargins marginsOf(const CalendarLayout &layout)
 // The sheets one page of the layout prints over as it is.
 int sheetsForEachPage(const CalendarLayout &layout, const PrintInfo &printInfo)
 {
-    return PrintPagination({QSize(int(layout.width()), int(layout.height())), marginsOf(layout),
-                            printInfo.paperSize(), printInfo.scaling() / 100, {0}})
-        .sheetCount();
+    return PrintPagination(PrintPagination::inputFor(layout, printInfo, {0})).sheetCount();
 }
 
 } // namespace
@@ -45,6 +43,11 @@ LayoutPaperMatch::Fit LayoutPaperMatch::paperFit(const PrintInfo &printInfo, int
     if (handling == UsableAreaHandling)
         return {paperImageableSize(printInfo), paperPrintMargins(printInfo)};
     return {paperPhysicalSize(printInfo), QMargins()};
+}
+
+LayoutPaperMatch::Fit LayoutPaperMatch::printedFit(const PrintInfo &printInfo)
+{
+    return printedFit(printInfo, int(UserSettings::standard().integerForKey(OVDefaultLayoutSizeHandling)));
 }
 
 LayoutPaperMatch::Fit LayoutPaperMatch::printedFit(const PrintInfo &printInfo, int handling)

@@ -1,5 +1,8 @@
 #include "document/printing/PrintPagination.h"
 
+#include "document/CalendarLayout.h"
+#include "platform/print/PrintInfo.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +15,17 @@ int sheetsFor(qint64 extent, qint64 step)
 }
 
 } // namespace
+
+PrintPagination::Input PrintPagination::inputFor(const CalendarLayout &layout, const PrintInfo &printInfo,
+                                                 const QList<int> &pages)
+{
+    return {QSize(int(layout.width()), int(layout.height())),
+            QMargins(layout.leftMargin(), layout.topMargin(), layout.rightMargin(), layout.bottomMargin()),
+            printInfo.paperSize(),
+            printInfo.printerMargins(),
+            printInfo.scaling() / 100,
+            pages};
+}
 
 QList<int> PrintPagination::printableIntervals(int start, int end, int stride, int pageCount)
 {
@@ -26,11 +40,26 @@ PrintPagination::PrintPagination(const Input &input)
     : m_pages(input.pages)
 {
     const double scale = input.scale > 0 ? input.scale : 1;
-    const QMargins &margins = input.layoutMargins;
-    m_printSize = QSizeF(std::floor((input.paperSize.width() - (margins.left() + margins.right())) / scale),
-                         std::floor((input.paperSize.height() - (margins.top() + margins.bottom())) / scale));
-    m_horizontal = sheetsFor(input.layoutSize.width(), qint64(m_printSize.width()));
-    m_vertical = sheetsFor(input.layoutSize.height(), qint64(m_printSize.height()));
+    const auto extent = [&](const QMarginsF &margins) {
+        return QSizeF(std::floor((input.paperSize.width() - (margins.left() + margins.right())) / scale),
+                      std::floor((input.paperSize.height() - (margins.top() + margins.bottom())) / scale));
+    };
+    const QMargins &layout = input.layoutMargins;
+    const QMarginsF &printer = input.printerMargins;
+    m_printSize = extent(QMarginsF(layout));
+    const QSizeF printable = extent(QMarginsF(std::max<qreal>(layout.left(), printer.left()),
+                                              std::max<qreal>(layout.top(), printer.top()),
+                                              std::max<qreal>(layout.right(), printer.right()),
+                                              std::max<qreal>(layout.bottom(), printer.bottom())));
+    if (!(printable.width() > 0 && printable.height() > 0))
+        return;
+    const QSize page = input.layoutSize;
+    if (page.width() <= m_printSize.width() && page.height() <= m_printSize.height())
+        m_shrink = std::min({1.0, printable.width() / m_printSize.width(), printable.height() / m_printSize.height()});
+    else
+        m_printSize = printable;
+    m_horizontal = sheetsFor(page.width(), qint64(m_printSize.width()));
+    m_vertical = sheetsFor(page.height(), qint64(m_printSize.height()));
 }
 
 bool PrintPagination::isPrintable() const

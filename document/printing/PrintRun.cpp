@@ -19,22 +19,12 @@ namespace {
 // a 1200 dpi run. What is drawn as lines, shapes and text stays vector.
 constexpr int PrintDotsPerInch = 300;
 
-PrintPagination::Input paginationInput(const CalendarLayout &layout, const PrintInfo &printInfo,
-                                       const QList<int> &pages)
-{
-    return {QSize(int(layout.width()), int(layout.height())),
-            QMargins(layout.leftMargin(), layout.topMargin(), layout.rightMargin(), layout.bottomMargin()),
-            printInfo.paperSize(),
-            printInfo.scaling() / 100,
-            pages};
-}
-
 } // namespace
 
 PrintRun::PrintRun(CalendarLayout &layout, const PrintInfo &printInfo, const QList<int> &pages)
     : m_layout(layout)
     , m_printInfo(printInfo)
-    , m_pagination(paginationInput(layout, printInfo, pages))
+    , m_pagination(PrintPagination::inputFor(layout, printInfo, pages))
 {
 }
 
@@ -84,7 +74,7 @@ PrintRun::Result PrintRun::printSheets(QPagedPaintDevice &device, QPainter &pain
     // JPEGs already, stay JPEG (PdfPictureDrawing).
     painter.setRenderHints(QPainter::Antialiasing | QPainter::LosslessImageRendering);
     const double dotsPerPoint = double(device.logicalDpiX()) / PagePointsPerInch;
-    const double scale = m_printInfo.scaling() / 100;
+    const double scale = m_printInfo.scaling() / 100 * m_pagination.shrink();
     const QSizeF printable = device.pageLayout().paintRect(QPageLayout::Point).size();
     const QSizeF printed = m_pagination.printSize() * scale;
     const QPointF centred((printable.width() - printed.width()) / 2, (printable.height() - printed.height()) / 2);

@@ -97,7 +97,8 @@ void TemplateApplication::setupSizeOfCurrentLayoutWhenNewFromTemplate(CalendarLa
     const PrintInfo printInfo = landscapePage == (upright.width() > upright.height())
         ? documentPaper
         : documentPaper.withOrientation(landscapePage ? QPageLayout::Landscape : QPageLayout::Portrait);
-    const LayoutPaperMatch::Fit fit = LayoutPaperMatch::paperFit(printInfo);
+    // What a sheet holds at the scale the pages print at.
+    const LayoutPaperMatch::Fit fit = LayoutPaperMatch::printedFit(printInfo);
     const QSize paper = fit.pageSize();
     const QSize size(int(layout.width()), int(layout.height()));
     if (paper.isEmpty())

@@ -25,10 +25,10 @@ std::unique_ptr<GridDrag> GridDayParts::dragAtPoint(const GridPoint &point) cons
     const bool selected = GridDaySelection(m_grid).isSelectedDayLayout(layout);
 
     const DisplayStyleDayNumber number(*style);
-    if (style->dayNumberVisible() && number.dateNumberRectInDateRect(day->rect).contains(point.toPointF()))
+    if (style->dayNumberVisible() && number.dateNumberRectInDateRect(day->numberRect()).contains(point.toPointF()))
         return std::make_unique<DayNumberDrag>(
             m_grid, kind, selected ? GridDragTargets::Source::Selection : GridDragTargets::Source::InspectedPart,
-            DisplayStyleDayNumber::placementRectInDateRect(day->rect));
+            DisplayStyleDayNumber::placementRectInDateRect(day->numberRect()));
     CalendarImage *picture = style->calendarImage();
     if (selected && picture && picture->canMoveByDragging()
         && DisplayStyleDrawing(*style).imageRectInDateRect(day->rect).contains(point.toPointF()))

@@ -31,7 +31,7 @@ CalendarElementTitleDisplay &CalendarElementTitleDisplay::sharedCalendarElementT
 std::shared_ptr<const TextLayoutManager> CalendarElementTitleDisplay::layoutOf(const LayoutKey &key)
 {
     const std::shared_ptr<const TextLayoutManager> layout = m_layouts.layoutFor(key, [&key] {
-        auto made = std::make_shared<TextLayoutManager>(key.string, userFontOfSize(DefaultFontSize));
+        auto made = std::make_shared<TextLayoutManager>(key.string, defaultFont());
         TextContainer container(key.size);
         container.setLineFragmentPadding(key.lineFragmentPadding);
         made->layOut(container, Typesetter());
@@ -39,6 +39,11 @@ std::shared_ptr<const TextLayoutManager> CalendarElementTitleDisplay::layoutOf(c
     });
     m_heldAllText = layout->heldAllText();
     return layout;
+}
+
+QFont CalendarElementTitleDisplay::defaultFont()
+{
+    return userFontOfSize(DefaultFontSize);
 }
 
 QSizeF CalendarElementTitleDisplay::sizeOfAttributedString(const AttributedString &string, const QRectF &rect)

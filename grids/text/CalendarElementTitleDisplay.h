@@ -5,6 +5,7 @@
 #include "grids/text/TextLayoutManager.h"
 #include "platform/text/AttributedString.h"
 
+#include <QFont>
 #include <QRectF>
 #include <QSizeF>
 
@@ -32,6 +33,8 @@ public:
                               qreal lineFragmentPadding = TextContainer::DefaultLineFragmentPadding);
     // Whether all of the last text fitted.
     bool heldAllText() const { return m_heldAllText; }
+    // The font of text that names none.
+    static QFont defaultFont();
 
     struct LayoutKey
     {

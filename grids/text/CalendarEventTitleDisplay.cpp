@@ -83,7 +83,9 @@ QRectF CalendarEventTitleDisplay::showTitle(Event &event, const Day &day, const 
 {
     const QRectF &dayRect = day.rect;
     m_heldAllText = false;
+    m_ranOutOfRoom = false;
     m_showedText = false;
+    m_shownLength = 0;
     // An event whose title was never stored (or imported without one) shows
     // as an empty title, not as no room for it.
     EventTitleText title = delegate ? delegate->titleOfEvent(event, day.from) : EventTitleText{event.titleAttributedString()};
@@ -126,7 +128,9 @@ QRectF CalendarEventTitleDisplay::showTitle(Event &event, const Day &day, const 
         layout->drawGlyphs(*painter, dayRect.topLeft());
 
     m_heldAllText = key.title.isEmpty() || layout->heldAllText();
+    m_ranOutOfRoom = !m_heldAllText && layout->ranOutOfRoom();
     m_showedText = !noRoom && layout->showsText();
+    m_shownLength = noRoom ? 0 : layout->shownLength();
     if (imageRect)
         *imageRect = pictureRect;
     return titleRect;

@@ -43,9 +43,15 @@ public:
                                 EventTitleDisplayDelegate *delegate);
     // Whether all of the last title fitted; an empty title always does.
     bool heldAllText() const { return m_heldAllText; }
+    // Whether the last title was cut for want of room below it: one that
+    // ends at a word too wide for the day's width, cut there with an
+    // ellipsis, leaves the room below to what follows.
+    bool ranOutOfRoom() const { return m_ranOutOfRoom; }
     // Whether the last title shows any of its text, more than an ellipsis
     // where its first letter would be; an empty title does.
     bool showedText() const { return m_showedText; }
+    // How many of the last title's characters it shows.
+    qsizetype shownLength() const { return m_shownLength; }
 
 private:
     // The days a title goes in, and the room it has there.
@@ -66,5 +72,7 @@ private:
 
     LayoutCache<EventTitleLayout::Key, EventTitleLayout> m_layouts;
     bool m_heldAllText = false;
+    bool m_ranOutOfRoom = false;
     bool m_showedText = false;
+    qsizetype m_shownLength = 0;
 };

@@ -34,12 +34,14 @@ qreal emptyTitleLineHeight()
 
 void EventTitleLayout::layOutTitle(const OVTextContainer &container, bool emptyTitle)
 {
-    m_layoutManager.layOut(container, OVTypesetter(), TextLayoutManager::CutText::EndsInEllipsis);
+    using enum TextLayoutManager::CutText;
+    using enum TextLayoutManager::LineBreaks;
+    m_layoutManager.layOut(container, OVTypesetter(), EndsInEllipsis, AtWordsOnly);
     // A title whose first word finds no fragment as wide as itself is still
     // printed as far as it goes: in the first fragment that holds a line,
-    // the word broken and ended in an ellipsis, rather than not at all.
+    // the word cut short with an ellipsis, rather than not at all.
     if (!emptyTitle && m_layoutManager.usedRect().isNull())
-        m_layoutManager.layOut(container, Typesetter(), TextLayoutManager::CutText::EndsInEllipsis);
+        m_layoutManager.layOut(container, Typesetter(), EndsInEllipsis, AtWordsOnly);
     m_showsText = emptyTitle || m_layoutManager.showsText();
 }
 
@@ -87,21 +89,22 @@ std::shared_ptr<const EventTitleLayout> EventTitleLayout::cutShort(const std::sh
 void EventTitleLayout::placePicture(const Picture &picture, const QRectF &day, bool emptyTitle,
                                     OVTextContainer &container)
 {
-    qreal width = picture.width;
-    qreal height = picture.height;
-    qreal x = day.x() + PictureSideInset;
-    const qreal slack = day.width() - 2 * PictureSideInset - width;
-    if (slack >= 0)
-        x += std::floor(picture.locX * slack);
-    else
-        width = day.width() - 2 * PictureSideInset;
     const qreal y = m_usedRect.y() + PictureTopGap;
-    // A place past the sides (locX beyond 1) or the bottom gives up a margin
-    // more on that side.
+    // A box wider or taller than the day has room for shrinks as a whole,
+    // so that its picture is drawn whole (CellGridEventFrames), not cut.
+    const qreal roomWidth = std::max(day.width() - 2 * PictureSideInset, 0.0);
+    const qreal roomHeight = std::max(day.bottom() - PictureBottomInset - y, 0.0);
+    const qreal fit = picture.width > 0 && picture.height > 0
+        ? std::min({1.0, roomWidth / picture.width, roomHeight / picture.height})
+        : 0.0;
+    qreal width = picture.width * fit;
+    qreal height = picture.height * fit;
+    qreal x = day.x() + PictureSideInset;
+    x += std::floor(picture.locX * std::max(roomWidth - width, 0.0));
+    // A place past the sides (locX beyond 1) gives up a margin more on that
+    // side.
     if (x + width > day.right() - PictureSideInset)
         width = std::max(day.right() - PictureSideInset - (x + PictureSideInset), 0.0);
-    if (y + height > day.bottom() - PictureBottomInset)
-        height = std::max(day.bottom() - PictureBottomInset - (y + PictureBottomInset), 0.0);
     m_pictureRect = QRectF(x, y, width, height);
     if (width <= 0 || height <= 0)
         return;

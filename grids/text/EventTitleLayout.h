@@ -15,9 +15,12 @@ class QPainter;
 // Where an event's title goes in its day rectangle (a cell, or the bar of
 // several cells), in the day's own coordinates, (0, 0) its top left corner:
 // - the text 4 points in from the sides, flowing around the obstacles, each
-//   line starting only where its first word fits (OVTypesetter); a title
-//   whose first word fits nowhere takes the first fragment that holds a
-//   line, the word broken, rather than no line at all;
+//   line starting only where its first word fits (OVTypesetter) and ending
+//   only between words: a word too wide for the whole width ends the title
+//   on its line, cut short with an ellipsis, and a title whose first word
+//   fits nowhere takes the first fragment that holds a line, so cut, rather
+//   than no line at all (one that shows no letter before its ellipsis shows
+//   nothing of the title);
 // - an empty title takes one line of the user font at 9 points;
 // - the event's picture 5 points in from the sides at `locX` of the room
 //   left beside it (0 left, 1 right), 2 points below the top of the text,
@@ -62,12 +65,17 @@ public:
     QRectF pictureRect() const { return m_pictureRect; }
     // Whether all the text found room; an empty title holds none.
     bool heldAllText() const { return m_layoutManager.heldAllText(); }
+    // Whether the title was cut for want of room below it, not (only) at a
+    // word too wide for the day.
+    bool ranOutOfRoom() const { return !heldAllText() && !m_layoutManager.endedAtAWideWord(); }
     // Whether a line shows any of the text, more than an ellipsis alone; an
     // empty title's line does.
     bool showsText() const { return m_showsText; }
     // What the first line shows (a cut one with its ellipsis); empty with no
     // line.
     QString firstLineText() const { return m_layoutManager.firstLineText(); }
+    // How many of the title's characters it shows.
+    qsizetype shownLength() const { return m_layoutManager.shownLength(); }
 
     void drawGlyphs(QPainter &painter, const QPointF &dayOrigin) const;
 

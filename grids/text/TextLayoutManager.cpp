@@ -6,6 +6,7 @@
 #include "grids/text/Typesetter.h"
 
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -55,6 +56,7 @@ TextLayoutManager::TextLayoutManager(const TextLayoutManager &whole, qreal heigh
     , m_lineReaches(whole.m_lineReaches.first(m_lineRects.size()))
     , m_lines(whole.m_lines.first(std::min(m_lineRects.size(), whole.m_lines.size())))
     , m_heldAllText(whole.m_heldAllText && m_lines.size() == whole.m_lines.size())
+    , m_endedAtAWideWord(whole.m_endedAtAWideWord && m_lines.size() == whole.m_lines.size())
     , m_padding(whole.m_padding)
     , m_cut(whole.m_cut)
 {
@@ -72,7 +74,8 @@ qsizetype TextLayoutManager::linesWithin(qreal height) const
     return past - m_lineReaches.cbegin();
 }
 
-void TextLayoutManager::layOut(const TextContainer &container, const Typesetter &typesetter, CutText cut)
+void TextLayoutManager::layOut(const TextContainer &container, const Typesetter &typesetter, CutText cut,
+                               LineBreaks breaks)
 {
     if (m_storage.use_count() > 1)
         m_storage = std::make_shared<TextStorage>(m_storage->text(), m_storage->defaultFont());
@@ -80,6 +83,7 @@ void TextLayoutManager::layOut(const TextContainer &container, const Typesetter 
     m_lineReaches.clear();
     m_usedRect = QRectF();
     m_lines.clear();
+    m_endedAtAWideWord = false;
     const qreal padding = container.lineFragmentPadding();
     m_padding = padding;
     m_cut = cut;
@@ -126,9 +130,15 @@ void TextLayoutManager::layOut(const TextContainer &container, const Typesetter 
         addLineRect(shortened ? placeShortened(*shortened, lineHeight(line), room, start, padding)
                               : placeLine(line, lineHeight(line), room, start, padding),
                     reach);
+        const bool wordBroken = !shortened && breaks == LineBreaks::AtWordsOnly
+            && breaksWordAt(line.textStart() + line.textLength());
         m_lines.append({line.lineNumber(), std::move(shortened), room});
         start = line.textStart() + line.textLength();
         proposal = nextLineProposal(fragment);
+        if (wordBroken) {
+            m_endedAtAWideWord = true;
+            break;
+        }
     }
     layout.endLayout();
     m_heldAllText = start >= length;
@@ -173,6 +183,16 @@ void TextLayoutManager::markLastLineCut(qreal padding)
     m_usedRect = QRectF();
     for (const QRectF &rect : std::as_const(m_lineRects))
         m_usedRect = m_usedRect.isNull() ? rect : m_usedRect.united(rect);
+}
+
+bool TextLayoutManager::breaksWordAt(int end) const
+{
+    const QString &text = m_storage->textLayout().text();
+    if (end <= 0 || end >= text.size())
+        return false;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    lines.setPosition(end);
+    return !lines.isAtBoundary();
 }
 
 std::shared_ptr<TextStorage> TextLayoutManager::shortenedParagraph(int start, qreal room) const
@@ -229,6 +249,14 @@ bool TextLayoutManager::showsText() const
             return true;
     }
     return false;
+}
+
+qsizetype TextLayoutManager::shownLength() const
+{
+    qsizetype shown = 0;
+    for (const Line &line : m_lines)
+        shown += textOf(line).remove(QChar(0x2026)).size();
+    return shown;
 }
 
 void TextLayoutManager::drawGlyphs(QPainter &painter, const QPointF &origin) const

@@ -38,6 +38,15 @@ public:
         EndsInEllipsis,
     };
 
+    // Where a line may end.
+    enum class LineBreaks {
+        // Between words, or inside a word too wide for its line.
+        AtWordsOrAnywhere,
+        // Between words only: a word too wide for its line ends the text
+        // there, cut short as the cut text says.
+        AtWordsOnly,
+    };
+
     TextLayoutManager(const AttributedString &text, const QFont &defaultFont);
     // The layout `whole` made, in the same container cut to its first `height`
     // points, as laying the text out there gives: a fragment offered higher
@@ -49,7 +58,8 @@ public:
     Q_DISABLE_COPY_MOVE(TextLayoutManager)
 
     // Lays the text out anew.
-    void layOut(const TextContainer &container, const Typesetter &typesetter, CutText cut = CutText::Unmarked);
+    void layOut(const TextContainer &container, const Typesetter &typesetter, CutText cut = CutText::Unmarked,
+                LineBreaks breaks = LineBreaks::AtWordsOrAnywhere);
     // How many of the lines laid out a container cut to `height` still
     // holds.
     qsizetype linesWithin(qreal height) const;
@@ -61,12 +71,17 @@ public:
     QRectF usedRect() const { return m_usedRect; }
     // Whether the container took all the text.
     bool heldAllText() const { return m_heldAllText; }
+    // Whether the text ended early at a word too wide for its line (laid out
+    // with LineBreaks::AtWordsOnly), not for want of room below.
+    bool endedAtAWideWord() const { return m_endedAtAWideWord; }
     // What each line shows, top to bottom: a truncated line with its ellipsis.
     QStringList lineTexts() const;
     // The first of them; empty with no line.
     QString firstLineText() const;
     // Whether a line shows any of the text: more than an ellipsis alone.
     bool showsText() const;
+    // How many of the text's characters the lines show, ellipses left out.
+    qsizetype shownLength() const;
 
     // Draws the lines laid out, in the container's coordinates from `origin`;
     // text without a colour of its own is black.
@@ -97,6 +112,8 @@ private:
     std::shared_ptr<TextStorage> shortenedParagraph(int start, qreal room) const;
     // The last line, when not shortened already, ends in an ellipsis.
     void markLastLineCut(qreal padding);
+    // Whether a line ending at `end` breaks a word apart.
+    bool breaksWordAt(int end) const;
 
     // Shared with the layouts cut from this one; laying out anew takes a
     // storage of its own.
@@ -106,6 +123,7 @@ private:
     QRectF m_usedRect;
     QList<Line> m_lines;
     bool m_heldAllText = false;
+    bool m_endedAtAWideWord = false;
     qreal m_padding = 0;
     CutText m_cut = CutText::Unmarked;
 };

@@ -12,6 +12,7 @@
 #include "model/CalendarEvent.h"
 #include "model/CalendarImage.h"
 #include "panels/BoundTextField.h"
+#include "panels/ElementSizeTab.h"
 #include "panels/EventDisplayTab.h"
 #include "panels/PanelActiveDocumentController.h"
 #include "panels/PictureWell.h"
@@ -27,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
+#include <memory>
 
 namespace {
 
@@ -107,41 +110,59 @@ void expectPicturesShown(CalendarLayout &layout, const CalendarDate &day, const 
     EXPECT_EQ(pictured, 1);
 }
 
+// March 2027 on a page with one month grid, whose events take a picture
+// through the event pane as a user chooses one.
+class EventPictures : public ::testing::Test
+{
+protected:
+    EventPictures()
+    {
+        // As the program does at launch, for the panes' fields.
+        registerElementValueTransformers();
+        controller.setDocument(&pages.document());
+    }
+
+    // `photo` chosen in the event pane's picture well for `events`, which
+    // stay selected.
+    void choosePicture(const QList<CalendarEvent *> &events, const QImage &photo)
+    {
+        const QString photoPath = folder.filePath(QStringLiteral("harbour.png"));
+        ASSERT_TRUE(photo.save(photoPath));
+        pages.document().setSelectedEvents({events.cbegin(), events.cend()});
+        EventLoopTurn::finish();
+        pictureTab = std::make_unique<EventImageTab>(controller);
+        ASSERT_TRUE(pictureTab->pictureWell()->takePictureFile(photoPath));
+        EventLoopTurn::finish();
+    }
+
+    ScriptedPrompter nobody;
+    const ScopedPrompter noQuestions{nobody};
+    GridPages pages{{CalendarDate(2027, 3, 1), 1, QSizeF(792, 612), std::nullopt}};
+    QTemporaryDir folder;
+    PanelActiveDocumentController controller;
+    std::unique_ptr<EventImageTab> pictureTab;
+};
+
 } // namespace
 
 // A picture chosen for an event in the event pane is drawn in the event's
 // box, fitted to it: when chosen (its box comes after its name), after the
 // box's width is typed and undone, after the document is saved and opened
 // again, and where a document was saved with the picture never fitted.
-TEST(EventPictures, APictureChosenInTheEventPaneIsDrawnFittedToItsBox)
+TEST_F(EventPictures, APictureChosenInTheEventPaneIsDrawnFittedToItsBox)
 {
-    ScriptedPrompter nobody;
-    const ScopedPrompter noQuestions(nobody);
-    // As the program does at launch, for the pane's fields.
-    registerElementValueTransformers();
-    GridPages pages({CalendarDate(2027, 3, 1), 1, QSizeF(792, 612), std::nullopt});
     const QList<CalendarEvent *> made =
         pages.addEvents({{true, Trip, Trip, QStringLiteral("Harbour trip"), {}, 0},
                          {false, Lunch, Lunch.dateByAddingSeconds(3600), QStringLiteral("Lunch"), {}, 0}});
-    QTemporaryDir folder;
     QImage photo(120, 80, QImage::Format_RGB32);
     photo.fill(Green);
-    const QString photoPath = folder.filePath(QStringLiteral("harbour.png"));
-    ASSERT_TRUE(photo.save(photoPath));
-
-    PanelActiveDocumentController controller;
-    controller.setDocument(&pages.document());
-    pages.document().setSelectedEvents({made[0], made[1]});
-    EventLoopTurn::finish();
-    EventImageTab tab(controller);
-    ASSERT_TRUE(tab.pictureWell()->takePictureFile(photoPath));
-    EventLoopTurn::finish();
+    choosePicture(made, photo);
     for (const CalendarEvent *event : made)
         EXPECT_GT(dynamic_cast<CalendarImage *>(event->image())->scale(), 0) << "fitted once its box is known";
     expectPicturesShown(pages.layout(), Trip, QStringLiteral("chosen all-day"));
     expectPicturesShown(pages.layout(), Lunch, QStringLiteral("chosen timed"));
 
-    auto *width = tab.findChild<BoundTextField *>(QStringLiteral("imageWidth"));
+    auto *width = pictureTab->findChild<BoundTextField *>(QStringLiteral("imageWidth"));
     ASSERT_TRUE(width);
     width->setText(QStringLiteral("30 pt"));
     QTest::keyClick(width, Qt::Key_Return);
@@ -174,5 +195,93 @@ TEST(EventPictures, APictureChosenInTheEventPaneIsDrawnFittedToItsBox)
         expectPicturesShown(layout, Trip, QStringLiteral("reopened %1").arg(QFileInfo(package).baseName()));
         expectPicturesShown(layout, Lunch, QStringLiteral("reopened %1 timed").arg(QFileInfo(package).baseName()));
         EXPECT_FALSE(opened.document->isDocumentEdited()) << "drawing writes nothing";
+    }
+}
+
+namespace {
+
+// A photo whose subject, a red square, stands in its middle on blue, a green
+// strip down its left edge.
+QImage photoWithASubject()
+{
+    QImage photo(160, 120, QImage::Format_RGB32);
+    photo.fill(QColor(40, 60, 200));
+    QPainter painter(&photo);
+    painter.fillRect(QRect(0, 0, 16, 120), Green);
+    painter.fillRect(QRect(60, 40, 40, 40), QColor(220, 30, 30));
+    return photo;
+}
+
+bool isSubjectRed(QRgb pixel)
+{
+    return qRed(pixel) > 170 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+}
+
+// The bounds of the pixels in `points` that pass `test`, in points.
+template<class Test>
+QRectF boundsOf(const QImage &page, const QRectF &points, Test test)
+{
+    const QRect pixels =
+        QRectF(points.topLeft() * PixelsPerPoint, points.size() * PixelsPerPoint).toAlignedRect().intersected(page.rect());
+    QRect found;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (test(page.pixel(x, y)))
+                found |= QRect(x, y, 1, 1);
+    return found.isEmpty() ? QRectF() : QRectF(QPointF(found.topLeft()) / PixelsPerPoint, QSizeF(found.size()) / PixelsPerPoint);
+}
+
+} // namespace
+
+// A grid typed narrower in the element pane gives its events' pictures less
+// room than their boxes: each photo is drawn whole, shrunk to the room it
+// gets, its subject in the middle of it, never a strip of its edge; as wide
+// a box as ever and the one the pane makes alike.
+TEST_F(EventPictures, AGridTypedNarrowerDrawsEachPhotoWholeWithItsMiddleInTheMiddle)
+{
+    const QList<CalendarEvent *> made = pages.addEvents({{true, Trip, Trip, QStringLiteral("Harbour trip"), {}, 0}});
+    choosePicture(made, photoWithASubject());
+    pages.document().setSelectedEvents({});
+    pages.document().setSelectedDisplayItems({&pages.grid()});
+    EventLoopTurn::finish();
+    ElementSizeTab sizeTab(controller);
+
+    const struct
+    {
+        const char *typed;
+        float boxWidth;
+    } cases[] = {{"420 pt", 0}, {"420 pt", 48}, {"300 pt", 48}, {"700 pt", 48}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << ", box " << c.boxWidth);
+        if (c.boxWidth > 0) {
+            made[0]->setImageWidth(c.boxWidth);
+            made[0]->setImageHeight(c.boxWidth * 3 / 4);
+        }
+        sizeTab.widthField()->setText(QString::fromLatin1(c.typed));
+        QTest::keyClick(sizeTab.widthField(), Qt::Key_Return);
+        EventLoopTurn::finish();
+        const QImage page = printedPage(pages.layout(), QStringLiteral("typed %1 box %2").arg(QLatin1String(c.typed)).arg(c.boxWidth));
+        const GridDayShape *cell = pages.grid().dayShapes().dayForDate(Trip);
+        ASSERT_TRUE(cell);
+        ASSERT_EQ(cell->eventShapes.size(), 1);
+        const QRectF room = cell->eventShapes.first().imageRect;
+        ASSERT_FALSE(room.isEmpty());
+        // The photo drawn: all of it within its room, its subject in the middle.
+        const QRectF drawn = boundsOf(page, room.adjusted(-2, -2, 2, 2), [](QRgb pixel) { return qGray(pixel) < 150; });
+        const QRectF subject = boundsOf(page, room.adjusted(-2, -2, 2, 2), isSubjectRed);
+        ASSERT_FALSE(subject.isNull()) << "the photo's subject is on paper";
+        EXPECT_TRUE(room.adjusted(-1, -1, 1, 1).contains(drawn));
+        EXPECT_NEAR(subject.center().x(), drawn.center().x(), 1.5);
+        EXPECT_NEAR(subject.center().y(), drawn.center().y(), 1.5);
+        EXPECT_NEAR(drawn.width() / drawn.height(), 160.0 / 120, 0.15) << "its proportions";
+        EXPECT_NEAR(subject.width() / drawn.width(), 40.0 / 160, 0.08) << "the whole photo, not a part";
+        const QRectF edge = boundsOf(page, room.adjusted(-2, -2, 2, 2), isGreen);
+        ASSERT_FALSE(edge.isNull());
+        EXPECT_NEAR(edge.left(), drawn.left(), 1) << "its left edge at the left of the photo drawn";
+        EXPECT_LT(edge.width(), drawn.width() / 4);
+        std::cout << c.typed << ", box " << c.boxWidth << ": room " << room.width() << " x " << room.height()
+                  << " pt, photo drawn " << drawn.width() << " x " << drawn.height() << " pt, its subject's middle "
+                  << subject.center().x() - drawn.center().x() << ", " << subject.center().y() - drawn.center().y()
+                  << " pt from the photo's\n";
     }
 }

@@ -5,6 +5,7 @@
 #include "grids/CellGrid.h"
 #include "grids/CellGridEventFrames.h"
 #include "grids/CellGridEventLayout.h"
+#include "grids/OverflowSign.h"
 #include "grids/text/CalendarEventTitleDisplay.h"
 #include "model/Calendar.h"
 #include "model/DisplayStyle.h"
@@ -200,9 +201,9 @@ void lookAtPage(GridPages &pages, const QImage &page, QList<Fault> &faults, Tall
         if (found == byDate.end() || !found->second->overflowed)
             continue;
         ++tally.overflowingDays;
-        const QRectF badge = found->second->sign.rect;
-        if (badge.isNull())
+        if (!found->second->sign.isDrawn())
             continue;
+        const QRectF badge = found->second->sign.rect;
         ++tally.badges;
         const QRectF room = badge.adjusted(-1, -1, 1, 1);
         expectRoomOfItsOwn(day, room, where, faults);
@@ -313,10 +314,18 @@ int signRedPixelsIn(const QImage &picture, const QRect &pixels)
     return red;
 }
 
+int inkPixelsIn(const QImage &picture, const QRect &pixels)
+{
+    int ink = 0;
+    const QRect within = pixels.intersected(picture.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            ink += qGray(picture.pixel(x, y)) < 110 && !isSignRed(picture.pixel(x, y)) ? 1 : 0;
+    return ink;
+}
+
 // Whether a square of `side` points fits in the cell (`inset` in from its
 // edges) `clearance` away from the day number: room for a sign of that size.
-// The badge keeps inside the cell's frame line and a point away; the
-// smallest mark, 2 points, may take the frame line and keeps half a point.
 struct SquareRoom
 {
     qreal side;
@@ -324,7 +333,6 @@ struct SquareRoom
     qreal clearance;
 };
 constexpr SquareRoom BadgeRoom{11, 1, 1};
-constexpr SquareRoom SmallestMarkRoom{2, 0, 0.5};
 
 bool cellHasRoomFor(const GridDayShape &day, const SquareRoom &square)
 {
@@ -342,17 +350,20 @@ bool cellHasRoomFor(const GridDayShape &day, const SquareRoom &square)
 struct SignTally
 {
     int wholeDays = 0;
+    int cutTitles = 0;
     int badges = 0;
     int counts = 0;
     int marks = 0;
     int lonelyBadges = 0;
-    int tooSmall = 0;
 };
 
-// Whether each drawn day of the page shows its events whole or a sign of
-// the rest, in the grid's record and in the pixels `printed` at `scale`.
-void lookAtSigns(GridPages &pages, const QImage &printed, qreal scale, QList<Fault> &faults, SignTally &tally)
+// Whether each drawn day of the page shows every event whole, its last one
+// cut with its title, or the rest counted by a sign drawn over the day, as
+// the layout's record says and in the pixels `printed` at `scale`; the
+// days of the page's interval drawn.
+int lookAtSigns(GridPages &pages, const QImage &printed, qreal scale, QList<Fault> &faults, SignTally &tally)
 {
+    int drawnDays = 0;
     CellGrid &grid = pages.grid();
     std::map<CalendarDate, const PlacedDay *> byDate;
     for (const PlacedDay &day : grid.placedEvents())
@@ -363,6 +374,7 @@ void lookAtSigns(GridPages &pages, const QImage &printed, qreal scale, QList<Fau
     for (const GridDayShape &day : grid.dayShapes().days()) {
         if (!grid.dateInInterval(day.date) || day.rect.isEmpty())
             continue;
+        ++drawnDays;
         const QString where = day.date.descriptionDateOnly();
         const auto found = byDate.find(day.date);
         if (found == byDate.end()) {
@@ -373,31 +385,43 @@ void lookAtSigns(GridPages &pages, const QImage &printed, qreal scale, QList<Fau
         const DayEvents events = pages.document().calendar()->eventsForDate(day.date);
         const qsizetype count = events.allDayEvents.size() + events.timedEvents.size();
         const qsizetype shown = day.eventShapes.size();
-        const bool whole = shown == count && !placed.overflowed;
         if (placed.overflowed != grid.displayRecord().didDrawingOverflowForDate(day.date))
             faults.append({where, QStringLiteral("layout and drawing record disagree on the overflow")});
+        // Every title the record places is printed.
+        for (const GridEventShape &shape : day.eventShapes)
+            if (!shape.heldOver && inkPixelsIn(printed, pixelsOf(shape.shape.bounds())) < 3)
+                faults.append({where, QStringLiteral("\"%1\" placed but not printed").arg(shape.event->title())});
         const int red = signRedPixelsIn(printed, pixelsOf(day.rect));
-        if (whole) {
-            ++tally.wholeDays;
-            if (red > 0)
-                faults.append({where, QStringLiteral("a sign drawn on a day shown whole")});
-            continue;
-        }
-        if (!placed.overflowed)
-            faults.append({where, QStringLiteral("%1 of %2 events shown, not counted").arg(shown).arg(count)});
         const OverflowSign &sign = placed.sign;
-        // Only a sliver of a cell, too small for its number, has no room
-        // for the smallest mark.
-        if (sign.isNull()) {
-            if (cellHasRoomFor(day, SmallestMarkRoom) || !day.obstacles.isEmpty())
-                faults.append({where, QStringLiteral("no sign of %1 events left out").arg(count - shown)});
-            else
-                ++tally.tooSmall;
+        if (!placed.overflowed || sign.kind == OverflowSign::Kind::CutTitle) {
+            if (shown != count)
+                faults.append({where, QStringLiteral("%1 of %2 events shown, not counted").arg(shown).arg(count)});
+            if (red > 0)
+                faults.append({where, QStringLiteral("a sign drawn on a day that needs none")});
+            if (!placed.overflowed) {
+                ++tally.wholeDays;
+                continue;
+            }
+            // Cut with its title: the last title shows text and its ellipsis.
+            ++tally.cutTitles;
+            const PlacedEventTitle &last = placed.titles.last();
+            CellGridEventFrames frames(grid);
+            CalendarEventTitleDisplay &display = CalendarEventTitleDisplay::sharedCalendarEventTitleDisplay();
+            display.calcTitleOfEvent(*last.event, day.date, last.through, last.text, last.obstacles, &frames, nullptr,
+                                     nullptr);
+            if (!display.showedText() || display.heldAllText())
+                faults.append({where, QStringLiteral("\"%1\" is the sign but not cut with text").arg(last.event->title())});
             continue;
         }
-        // The badge wherever the cell has room for it, above all else.
+        if (sign.isNull()) {
+            faults.append({where, QStringLiteral("no sign of %1 events left out").arg(count - shown)});
+            continue;
+        }
+        if (shown >= count)
+            faults.append({where, QStringLiteral("a sign drawn where every event shows")});
         const bool heldOver = std::any_of(day.eventShapes.cbegin(), day.eventShapes.cend(),
                                           [](const GridEventShape &shape) { return shape.heldOver; });
+        // The badge wherever the cell has room for it, above all else.
         if (sign.kind != OverflowSign::Kind::Badge && !heldOver && cellHasRoomFor(day, BadgeRoom))
             faults.append({where, QStringLiteral("a smaller sign where the badge has room")});
         switch (sign.kind) {
@@ -412,27 +436,55 @@ void lookAtSigns(GridPages &pages, const QImage &printed, qreal scale, QList<Fau
             break;
         case OverflowSign::Kind::Mark:
             ++tally.marks;
+            // Never read as a full stop after the number.
+            if (!keptClearByMark(day.obstacles).intersected(Region(sign.rect)).isEmpty())
+                faults.append({where, QStringLiteral("mark beside the day number")});
+            break;
+        case OverflowSign::Kind::CutTitle:
             break;
         }
         // Drawn where the record has it, in the cell, on nothing else.
-        const qreal clearance = sign.kind == OverflowSign::Kind::Mark ? SmallestMarkRoom.clearance : BadgeRoom.clearance;
+        const qreal clearance = overflowSignClearance(sign.kind);
         const QRectF room = sign.rect.adjusted(-clearance, -clearance, clearance, clearance);
-        expectRoomOfItsOwn(day, room, where, faults);
+        if (!day.rect.adjusted(-clearance, -clearance, clearance, clearance).contains(room))
+            faults.append({where, QStringLiteral("sign outside its cell")});
+        for (const GridEventShape &shape : day.eventShapes)
+            if (!shape.heldOver && shape.shape.bounds().intersects(room))
+                faults.append({where, QStringLiteral("sign on \"%1\"").arg(shape.event->title())});
+        if (!day.obstacles.intersected(Region(room)).isEmpty())
+            faults.append({where, QStringLiteral("sign on the day number")});
         const QRect signPixels = pixelsOf(sign.rect);
         if (signRedPixelsIn(printed, signPixels) < signPixels.width() * signPixels.height() / 4)
             faults.append({where, QStringLiteral("sign not drawn")});
     }
+    return drawnDays;
+}
+
+// The widths the sweep takes from `smallest` to `largest`: each about an
+// eighth wider than the one before, so the small cells, where the signs
+// change from one kind to another within a few points, are met every few
+// points, and the large ones, which all show the badge, a few times.
+QList<qreal> sweptWidths(qreal smallest, qreal largest)
+{
+    QList<qreal> widths;
+    for (qreal width = smallest; width < largest; width = std::round(width * 1.125))
+        widths.append(width);
+    widths.append(largest);
+    return widths;
 }
 
 } // namespace
 
-// Month, week and day grids of every size from 150 x 100 points to a page,
-// 5- and 6-week months, with busy days, all-day and timed events on one day
-// and long titles: every drawn day shows its events whole or a sign of the
-// rest, the badge wherever the cell has room for it (before any title), a
-// count or a mark where it has not, at the place the layout's record says
-// and nowhere else.
-TEST(EventsAtEveryCellSize, EveryDaysEventsAreDrawnWholeOrCounted)
+// Month (5- and 6-week), week and day grids from 150 to 800 points wide, each
+// wide (half as high as wide), in the page's shape, square and tall (1.4 and
+// twice as high as wide), with busy days, all-day and timed events on one
+// day, a single long title and bars over several days: every day of a page
+// is drawn, whatever room its title needs, and shows
+// its events whole, its last one cut with its title, or a sign of those that
+// do not show (the badge wherever the cell has room for it, else a count or
+// a mark, never read as a full stop after the number), at the place the
+// layout's record says and nowhere else.
+TEST(EventsAtEveryCellSize, EveryDaysEventsAreDrawnWholeCutWithTheirTitleOrCounted)
 {
     const struct
     {
@@ -440,46 +492,48 @@ TEST(EventsAtEveryCellSize, EveryDaysEventsAreDrawnWholeOrCounted)
         GridPages::Kind kind;
         CalendarDate first;
         int pages;
+        int daysPerPage;
         CalendarDate crowdedFrom;
-        qreal widthStep;
     } grids[] = {
-        {"5-week month", GridPages::Kind::Month, CalendarDate(2027, 3, 1), 1, CalendarDate(2027, 3, 5), 12},
-        {"6-week month", GridPages::Kind::Month, CalendarDate(2027, 5, 1), 1, CalendarDate(2027, 5, 5), 12},
-        {"week", GridPages::Kind::Week, CalendarDate(2027, 3, 5), 1, CalendarDate(2027, 3, 5), 16},
-        {"day", GridPages::Kind::Day, CalendarDate(2027, 3, 5), 3, CalendarDate(2027, 3, 5), 24},
+        {"5-week month", GridPages::Kind::Month, CalendarDate(2027, 3, 1), 1, 31, CalendarDate(2027, 3, 5)},
+        {"6-week month", GridPages::Kind::Month, CalendarDate(2027, 5, 1), 1, 31, CalendarDate(2027, 5, 5)},
+        {"week", GridPages::Kind::Week, CalendarDate(2027, 3, 5), 1, 7, CalendarDate(2027, 3, 5)},
+        {"day", GridPages::Kind::Day, CalendarDate(2027, 3, 5), 3, 1, CalendarDate(2027, 3, 5)},
     };
-    // From a note's corner to A4 across, a little wider than high.
-    constexpr qreal Smallest = 150;
-    constexpr qreal Widest = 842;
-    constexpr qreal HeightPerWidth = 595.0 / 842.0;
+    constexpr qreal HeightsPerWidth[] = {0.5, 0.7, 1.0, 1.4, 2.0};
     SignTally tally;
     for (const auto &kind : grids) {
-        for (qreal width = Smallest; width <= Widest; width += kind.widthStep) {
-            const QSizeF size(width, std::round(std::max(width * HeightPerWidth, 100.0)));
-            const QString name =
-                QStringLiteral("%1 %2x%3").arg(QLatin1String(kind.name)).arg(size.width()).arg(size.height());
-            SCOPED_TRACE(name.toStdString());
-            GridPages pages({kind.first, kind.pages, size, std::nullopt, kind.kind});
-            pages.addEvents(crowdedWeek(kind.crowdedFrom));
-            EventLoopTurn::finish();
-            // Pixels enough for a mark of a couple of points.
-            const qreal scale = width < 300 ? 4 : 2;
-            QList<Fault> faults;
-            for (int page = 0; page < pages.pageCount(); ++page) {
-                const QImage printed = pages.printedPicture(page, scale);
-                const qsizetype before = faults.size();
-                lookAtSigns(pages, printed, scale, faults, tally);
-                if (faults.size() > before)
-                    keepRendering(printed, QStringLiteral("EveryDayCounted %1 page %2").arg(name).arg(page + 1));
+        for (const qreal heightPerWidth : HeightsPerWidth) {
+            for (const qreal width : sweptWidths(150, 800)) {
+                const QSizeF size(width, std::round(width * heightPerWidth));
+                const QString name =
+                    QStringLiteral("%1 %2x%3").arg(QLatin1String(kind.name)).arg(size.width()).arg(size.height());
+                SCOPED_TRACE(name.toStdString());
+                GridPages pages({kind.first, kind.pages, size, std::nullopt, kind.kind});
+                pages.addEvents(crowdedWeek(kind.crowdedFrom));
+                EventLoopTurn::finish();
+                // Pixels enough for a mark of a couple of points.
+                const qreal scale = width < 300 ? 4 : 2;
+                QList<Fault> faults;
+                for (int page = 0; page < pages.pageCount(); ++page) {
+                    const QImage printed = pages.printedPicture(page, scale);
+                    const qsizetype before = faults.size();
+                    if (lookAtSigns(pages, printed, scale, faults, tally) != kind.daysPerPage)
+                        faults.append({QStringLiteral("page %1").arg(page + 1), QStringLiteral("days left undrawn")});
+                    if (faults.size() > before)
+                        keepRendering(printed, QStringLiteral("EveryDayCounted %1 page %2").arg(name).arg(page + 1));
+                }
+                for (const Fault &fault : std::as_const(faults))
+                    ADD_FAILURE() << fault.where.toStdString() << ": " << fault.what.toStdString();
             }
-            for (const Fault &fault : std::as_const(faults))
-                ADD_FAILURE() << fault.where.toStdString() << ": " << fault.what.toStdString();
         }
     }
-    std::cout << tally.wholeDays << " whole, " << tally.badges << " badges (" << tally.lonelyBadges << " alone), "
-              << tally.counts << " counts, " << tally.marks << " marks, " << tally.tooSmall << " too small\n";
+    std::cout << tally.wholeDays << " whole, " << tally.cutTitles << " cut with their titles, " << tally.badges
+              << " badges (" << tally.lonelyBadges << " alone), " << tally.counts << " counts, " << tally.marks
+              << " marks\n";
+    EXPECT_GT(tally.cutTitles, 20);
     EXPECT_GT(tally.badges, 100);
     EXPECT_GT(tally.lonelyBadges, 10);
     EXPECT_GT(tally.counts, 5);
-    EXPECT_GT(tally.marks, 10);
+    EXPECT_GT(tally.marks, 20);
 }

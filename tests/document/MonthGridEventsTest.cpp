@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -139,7 +140,7 @@ TEST_F(MonthGridEventsTest, TheFirstEventThatDoesNotFitEndsTheDayWithTheBadge)
         QStringList titles;
         for (int i = 0; i < shown; ++i)
             titles << QStringLiteral("Event %1").arg(i, 2, 10, QLatin1Char('0'));
-        const QString leftOut = test.overflows ? QStringLiteral("\t+%1").arg(test.events - shown) : QString();
+        const QString leftOut = test.overflows ? QStringLiteral("\t+%1\t[badge]").arg(test.events - shown) : QString();
         EXPECT_EQ(dumpLine(20).toStdString(), (QStringLiteral("20080320\t") + titles.join(u'\t') + leftOut).toStdString());
         // The events go down the cell, each below the one before it.
         for (qsizetype i = 1; i < cell.eventShapes.size(); ++i)
@@ -311,7 +312,16 @@ TEST_F(MonthGridEventsTest, AnOverflowingDayShowsTheCutTitleAndItsBadgeHidesNoTe
         const QRectF room = cell.rect.adjusted(1, 1, -1, -1);
         for (const GridEventShape &shape : cell.eventShapes)
             EXPECT_LE(shape.shape.bounds().bottom(), room.bottom()) << "cut at the cell's bottom";
-        // Around the badge only the badge and the events' fills: no text.
+        // Where the badge shows (not where the cut title is the day's
+        // sign), around it only the badge and the events' fills: no text.
+        const auto placed = std::find_if(grid().placedEvents().cbegin(), grid().placedEvents().cend(),
+                                         [&](const PlacedDay &placedDay) { return placedDay.date == day20; });
+        ASSERT_NE(placed, grid().placedEvents().cend());
+        if (!placed->sign.isDrawn()) {
+            EXPECT_EQ(placed->sign.kind, OverflowSign::Kind::CutTitle);
+            EXPECT_EQ(cell.eventShapes.size(), count) << "every event shown";
+            continue;
+        }
         const QRectF badge = overflowBadgeRect(room);
         const QRect around = badge.adjusted(-1, -1, 1, 1).toAlignedRect();
         int ink = 0;
@@ -322,9 +332,9 @@ TEST_F(MonthGridEventsTest, AnOverflowingDayShowsTheCutTitleAndItsBadgeHidesNoTe
     }
     EXPECT_GE(overflowed, 3);
 
-    // A long title where two lines are left, the lower beside the badge:
-    // shown as far as it goes, and listed with the day's events, with nothing
-    // left out after it.
+    // A long title where two lines are left: shown as far as it goes, and
+    // listed with the day's events, with nothing left out after it: its
+    // ellipsis is the day's sign, no badge.
     QList<EventLine> oneLiners;
     int fit = 0;
     for (;; ++fit) {
@@ -335,14 +345,16 @@ TEST_F(MonthGridEventsTest, AnOverflowingDayShowsTheCutTitleAndItsBadgeHidesNoTe
             break;
     }
     ASSERT_GE(fit, 3);
-    oneLiners[fit - 2].title = QStringLiteral("Zeppelin ride over the lake with the whole family");
+    oneLiners[fit - 2].title =
+        QStringLiteral("Zeppelin ride over the lake with the whole family, the neighbours and their two dogs");
     pagesWith(oneLiners.mid(0, fit - 1));
     const QImage cut = render(QStringLiteral("CutTitle"));
     EXPECT_TRUE(grid().displayRecord().didDrawingOverflowForDate(day20));
     QStringList titles;
     for (int i = 0; i < fit - 1; ++i)
         titles << oneLiners[i].title;
-    EXPECT_EQ(dumpLine(20).toStdString(), (QStringLiteral("20080320\t") + titles.join(u'\t')).toStdString());
+    EXPECT_EQ(dumpLine(20).toStdString(),
+              (QStringLiteral("20080320\t") + titles.join(u'\t') + QStringLiteral("\t[cut title]")).toStdString());
     const QRect frame = day(20).eventShapes.last().shape.bounds().toAlignedRect();
     int ink = 0;
     for (int y = frame.top(); y <= frame.bottom(); ++y)

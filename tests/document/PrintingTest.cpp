@@ -216,7 +216,7 @@ TEST(PrintPagination, TakesEveryStrideThPageOfTheRangeWithinTheLayout)
 TEST(PrintPagination, TilesAPageOverTheSheetsItNeedsRowByRow)
 {
     // 756 by 576 to print on at 100 %; the page is 1.5 times as wide and 2.1 times as high.
-    const PrintPagination pagination({QSize(1134, 1210), QMargins(18, 18, 18, 18), QSizeF(792, 612), 1, {3, 7}});
+    const PrintPagination pagination({QSize(1134, 1210), QMargins(18, 18, 18, 18), QSizeF(792, 612), {}, 1, {3, 7}});
     EXPECT_EQ(pagination.printSize(), QSizeF(756, 576));
     EXPECT_EQ(pagination.printHorizPageCount(), 2);
     EXPECT_EQ(pagination.printVertPageCount(), 3);
@@ -227,11 +227,25 @@ TEST(PrintPagination, TilesAPageOverTheSheetsItNeedsRowByRow)
     EXPECT_EQ(pagination.rectForPage(12).rect, QRectF(756, 1152, 756, 576));
 
     // At 50 % a sheet holds twice as much of the page each way.
-    const PrintPagination half({QSize(1134, 1210), QMargins(18, 18, 18, 18), QSizeF(792, 612), 0.5, {0}});
+    const PrintPagination half({QSize(1134, 1210), QMargins(18, 18, 18, 18), QSizeF(792, 612), {}, 0.5, {0}});
     EXPECT_EQ(half.printSize(), QSizeF(1512, 1152));
     EXPECT_EQ(half.sheetCount(), 2);
 
-    const PrintPagination noRoom({QSize(600, 600), QMargins(400, 0, 400, 0), QSizeF(792, 612), 1, {0}});
+    // Where the printer keeps wider margins than the page's, nothing prints
+    // where it cannot: a page the sheet holds inside the page's margins is
+    // drawn as much smaller as the printer's leave room for, on one sheet;
+    // tiles show what it prints on, at each edge inside the wider margin.
+    const QMarginsF printerMargins(30, 10, 18, 40);
+    const PrintPagination tiled({QSize(1134, 1210), QMargins(18, 18, 18, 18), QSizeF(792, 612), printerMargins, 1, {0}});
+    EXPECT_EQ(tiled.printSize(), QSizeF(744, 554));
+    EXPECT_EQ(tiled.shrink(), 1);
+    EXPECT_EQ(tiled.sheetCount(), 6);
+    const PrintPagination shrunk({QSize(756, 576), QMargins(18, 18, 18, 18), QSizeF(792, 612), printerMargins, 1, {0}});
+    EXPECT_EQ(shrunk.printSize(), QSizeF(756, 576));
+    EXPECT_DOUBLE_EQ(shrunk.shrink(), 554.0 / 576);
+    EXPECT_EQ(shrunk.sheetCount(), 1);
+
+    const PrintPagination noRoom({QSize(600, 600), QMargins(400, 0, 400, 0), QSizeF(792, 612), {}, 1, {0}});
     EXPECT_FALSE(noRoom.isPrintable());
     EXPECT_EQ(noRoom.sheetCount(), 0);
 }

@@ -135,7 +135,8 @@ TEST_F(WeekAndDayGridPagesTest, AWeekPageShowsItsDaysUnderTheirNamesWithTheirEve
     EXPECT_TRUE(reddish(page.pixelColor(QPointF(thursday.center().x() + 3, thursday.bottom() - 11).toPoint())));
     const QString thursdayLine = lines.filter(QStringLiteral("20080313\t")).value(0);
     EXPECT_TRUE(thursdayLine.startsWith(QStringLiteral("20080313\tItem 00\tItem 01")));
-    EXPECT_TRUE(thursdayLine.contains(QRegularExpression(QStringLiteral("\\t\\+\\d+$")))) << thursdayLine.toStdString();
+    EXPECT_TRUE(thursdayLine.contains(QRegularExpression(QStringLiteral("\\t\\+\\d+\\t\\[badge\\]$"))))
+        << thursdayLine.toStdString();
 }
 
 TEST_F(WeekAndDayGridPagesTest, ADayPageShowsItsDayInOneCellUnderItsName)

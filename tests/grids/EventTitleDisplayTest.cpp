@@ -187,7 +187,7 @@ TEST_F(EventTitleDisplayTest, AnEmptyTitleTakesOneLineOfTheUserFontAndAlwaysFits
     EXPECT_TRUE(display().heldAllText());
 }
 
-TEST_F(EventTitleDisplayTest, APictureIsPlacedByItsLocationAndShrunkToTheCell)
+TEST_F(EventTitleDisplayTest, APictureIsPlacedByItsLocationAndShrunkWholeToTheCell)
 {
     setTitle(QStringLiteral("Lunch"));
     const qreal slack = Cell.width() - 10 - 20;
@@ -202,8 +202,11 @@ TEST_F(EventTitleDisplayTest, APictureIsPlacedByItsLocationAndShrunkToTheCell)
         {"at the left", 0, 20, 10, {Cell.x() + 5, Cell.y() + 2, 20, 10}},
         {"at the right", 1, 20, 10, {Cell.right() - 5 - 20, Cell.y() + 2, 20, 10}},
         {"a third across, on a whole point", 0.33f, 20, 10, {Cell.x() + 5 + std::floor(0.33f * slack), Cell.y() + 2, 20, 10}},
-        {"wider than the cell", 0.5f, 500, 10, {Cell.x() + 5, Cell.y() + 2, Cell.width() - 10, 10}},
-        {"taller than the cell", 0, 20, 500, {Cell.x() + 5, Cell.y() + 2, 20, Cell.height() - 6}},
+        {"wider than the cell, shrunk whole", 0.5f, 500, 10,
+         {Cell.x() + 5, Cell.y() + 2, Cell.width() - 10, 10 * (Cell.width() - 10) / 500}},
+        {"taller than the cell, shrunk whole and placed in the room left", 0.5f, 20, 500,
+         {Cell.x() + 5 + std::floor(0.5 * (Cell.width() - 10 - 20 * (Cell.height() - 4) / 500)), Cell.y() + 2,
+          20 * (Cell.height() - 4) / 500, Cell.height() - 4}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);

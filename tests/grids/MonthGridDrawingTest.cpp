@@ -3,9 +3,13 @@
 #include "graphics/PageTextLine.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/MonthGrid.h"
+#include "platform/text/PageResolution.h"
+#include "support/ScopedDefaultLocale.h"
 #include "support/TestDates.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 
 namespace {
@@ -223,22 +227,57 @@ TEST_F(MonthGridDrawingTest, AGridWithoutShownDaysOrMonthDrawsOnlyItsElement)
     EXPECT_EQ(inkIn(noMonth, month->rects().basePointsDisplayRect()), 0);
 }
 
-TEST_F(MonthGridDrawingTest, ADayNameTooLongForItsColumnEndsInAnEllipsis)
+// Day names too long for their columns: where they are the locale's names,
+// every column takes the locale's shorter form of its day, the same form
+// across the header (the week days keep their names); names of the user's
+// own end in an ellipsis instead.
+TEST_F(MonthGridDrawingTest, DayNamesTooLongForTheirColumnsTakeTheLocalesShorterFormOrEndInAnEllipsis)
 {
-    MonthGrid *month = newMonthGrid(330, 300);
-    const QImage picture = render(*month, {350, 320}, QStringLiteral("MonthGridNarrowDayNames"));
-    // Wednesday, in the fourth column from Sunday.
-    const QRect name = month->monthGridDayNameRects().at(3).toAlignedRect();
-    QRect ink;
-    for (int y = name.top(); y <= name.bottom(); ++y)
-        for (int x = name.left(); x <= name.right(); ++x)
-            if (qGray(picture.pixel(x, y)) < 110)
-                ink |= QRect(x, y, 1, 1);
-    ASSERT_FALSE(ink.isEmpty());
-    EXPECT_TRUE(QRect(name).adjusted(1, 0, -1, 0).contains(ink));
-    // The last letters drawn are the ellipsis's dots, down on the baseline.
-    const int dotsTop = ink.bottom() - ink.height() / 3;
-    for (int y = ink.top(); y < dotsTop; ++y)
-        for (int x = ink.right() - 2; x <= ink.right(); ++x)
-            EXPECT_GE(qGray(picture.pixel(x, y)), 110) << "ink at " << x << ", " << y << " above the dots";
+    const ScopedDefaultLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList german{QStringLiteral("Sonntag"),  QStringLiteral("Montag"),  QStringLiteral("Dienstag"),
+                             QStringLiteral("Mittwoch"), QStringLiteral("Donnerstag"), QStringLiteral("Freitag"),
+                             QStringLiteral("Samstag")};
+    const struct
+    {
+        float width;
+        bool ownNames;
+        QString wednesday;
+    } cases[] = {
+        {640, false, QStringLiteral("Wednesday")},
+        {330, false, QStringLiteral("Wed")},
+        {170, false, QStringLiteral("W")},
+        {330, true, QStringLiteral("Mittwoch")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.wednesday.toStdString());
+        MonthGrid *month = newMonthGrid(c.width, 300);
+        const QList<GridWeekDay *> days = week(*month);
+        for (GridWeekDay *weekDay : days)
+            weekDay->setName(c.ownNames ? german.at(weekDay->dayOfWeek())
+                                        : QLocale().standaloneDayName(weekDay->dayOfWeek() == 0 ? 7 : weekDay->dayOfWeek()));
+        settle();
+        const QImage picture =
+            render(*month, QSize(int(c.width) + 20, 320), QStringLiteral("MonthGridDayNames %1").arg(c.width));
+        // Wednesday, in the fourth column from Sunday.
+        const QRect name = month->monthGridDayNameRects().at(3).toAlignedRect();
+        QRect ink;
+        for (int y = name.top(); y <= name.bottom(); ++y)
+            for (int x = name.left(); x <= name.right(); ++x)
+                if (qGray(picture.pixel(x, y)) < 110)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(QRect(name).adjusted(1, 0, -1, 0).contains(ink));
+        const QFontMetricsF metrics(month->masterDayNameDisplayStyle()->textFont(), pageMeasuringDevice());
+        if (!c.ownNames) {
+            EXPECT_NEAR(ink.width(), metrics.tightBoundingRect(c.wednesday).width(), 2) << "the whole name";
+            EXPECT_EQ(month->weekDayNameForGridDay(3), QLocale().standaloneDayName(3)) << "kept";
+            continue;
+        }
+        EXPECT_LT(ink.width(), metrics.horizontalAdvance(c.wednesday));
+        // The last letters drawn are the ellipsis's dots, down on the baseline.
+        const int dotsTop = ink.bottom() - ink.height() / 3;
+        for (int y = ink.top(); y < dotsTop; ++y)
+            for (int x = ink.right() - 2; x <= ink.right(); ++x)
+                EXPECT_GE(qGray(picture.pixel(x, y)), 110) << "ink at " << x << ", " << y << " above the dots";
+    }
 }

@@ -8,6 +8,7 @@
 #include "grids/CellGrid.h"
 #include "grids/GridConstants.h"
 #include "grids/GridWeekDay.h"
+#include "grids/OverflowSign.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/CalendarImage.h"
@@ -16,6 +17,7 @@
 #include "platform/store/UndoRegistrationPause.h"
 #include "platform/text/PageResolution.h"
 
+#include <QHash>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -226,8 +228,13 @@ QString GridPages::dumpOfShownPage()
         lines.append(dates.join(u' '));
     }
     Calendar *calendar = m_document.calendar();
+    QHash<CalendarDate, OverflowSign> signs;
+    for (const PlacedDay &placed : grid.placedEvents())
+        if (placed.overflowed)
+            signs.insert(placed.date, placed.sign);
     for (const GridDayShape &day : days) {
-        if (day.eventShapes.isEmpty() && !grid.displayRecord().didDrawingOverflowForDate(day.date))
+        const auto sign = signs.constFind(day.date);
+        if (day.eventShapes.isEmpty() && sign == signs.cend())
             continue;
         QStringList fields{day.date.descriptionDateOnly()};
         for (const GridEventShape &shape : day.eventShapes)
@@ -236,6 +243,8 @@ QString GridPages::dumpOfShownPage()
         const qsizetype leftOut = events.allDayEvents.size() + events.timedEvents.size() - (fields.size() - 1);
         if (leftOut > 0)
             fields.append(QStringLiteral("+%1").arg(leftOut));
+        if (sign != signs.cend())
+            fields.append(QStringLiteral("[%1]").arg(sign->isNull() ? QStringLiteral("none") : overflowSignName(sign->kind)));
         lines.append(fields.join(u'\t'));
     }
     return lines.join(u'\n');

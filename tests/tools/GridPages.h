@@ -79,9 +79,11 @@ public:
     // What the page shown holds as last drawn: "page YYYY-MM" for a month,
     // "page YYYY-MM-DD" (its first day shown) for a week or a day; a line
     // per row of its drawn dates (YYYYMMDD, by spaces); a line per day that
-    // shows events: its date, the titles drawn in drawing order (the last
-    // one cut short when the day overflowed) and "+N" for the N of its events
-    // left out, by tabs.
+    // shows events or overflowed: its date, the titles drawn in drawing order
+    // (the last one cut short when the day overflowed), "+N" for the N of its
+    // events left out, and for a day that overflowed its sign in brackets
+    // ("[badge]", "[count]", "[mark]", "[cut title]" where the cut title
+    // says it, "[none]" for none), by tabs.
     QString dumpOfShownPage();
 
     CalendarDocument &document() { return m_document; }

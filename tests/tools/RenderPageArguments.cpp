@@ -74,9 +74,11 @@ QString RenderPageArguments::usage()
         "daily page from the day DATE (YYYY-MM-DD), the first day shown (a week grid's weeks start on its\n"
         "day unless --week-start names that same day). Pages go to DIR/page-01.png ... at 100 % and/or one\n"
         "PDF page each (pages of WxH points, 792x612 unless given, at least 50x50). --dump prints each\n"
-        "page's first month or day, its rows of dates and, for each day showing events, the titles drawn\n"
-        "whole in drawing order and +N for the N events that did not fit. --save writes the document as a\n"
-        "package the program opens, showing its first page.");
+        "page's first month or day, its rows of dates and, for each day showing events, the titles drawn in\n"
+        "drawing order, +N for the N events that did not show and, for a day whose events did not all fit,\n"
+        "its sign: [badge], [count] or [mark] over the day, or [cut title] where its last title, cut short\n"
+        "with an ellipsis, is the only one not whole. --save writes the document as a package the program\n"
+        "opens, showing its first page.");
 }
 
 std::variant<RenderPageArguments, QString> RenderPageArguments::parse(const QStringList &arguments)

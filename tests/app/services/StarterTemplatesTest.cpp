@@ -11,16 +11,27 @@
 #include "document/templates/TemplateLibrary.h"
 #include "elements/items/DisplayItem.h"
 #include "grids/DisplayStyleDayNumber.h"
+#include "grids/CellGrid.h"
 #include "grids/MonthGrid.h"
+#include "grids/GridWeekDay.h"
 #include "model/DisplayStyle.h"
 #include "model/Event.h"
+#include "model/ModelConstants.h"
+#include "model/OVDefaults.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/CalendarDocumentFixture.h"
 #include "support/RenderOutput.h"
+#include "support/ScopedDefaultLocale.h"
+#include "support/ScopedUserSetting.h"
+#include "support/ShippedStarters.h"
 #include "ToolDocuments.h"
 
 #include <QDir>
+#include <QLocale>
+#include <QPainter>
+#include <QSet>
 #include <QPageLayout>
 #include <QImage>
 #include <QTemporaryDir>
@@ -28,29 +39,9 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <iostream>
 
 namespace {
-
-// The templates the program ships, as the build made them, by title.
-QMap<QString, QVariantMap> shippedTemplates(const QSize &paper = {})
-{
-    TemplateLibrary library({{QStringLiteral(ORVANE_STARTER_TEMPLATES), SystemCategory}});
-    library.setPaperSize(paper);
-    library.loadTemplatesAndCategories();
-    QMap<QString, QVariantMap> shipped;
-    for (const QVariantMap &entry : library.templates())
-        if (!entry.contains(BlankTemplateKey))
-            shipped.insert(entry.value(TemplateTitleKey).toString(), entry);
-    return shipped;
-}
-
-// A document on the paper, as a new one of a locale that uses it starts.
-std::unique_ptr<CalendarDocument> documentOnPaper(QPageSize::PageSizeId paper, int months = 1)
-{
-    std::unique_ptr<CalendarDocument> document = calendarDocument(months);
-    document->setPrintInfo(StandardPaper::printInfo(paper));
-    return document;
-}
 
 void expectElementsOnThePage(const CalendarLayout &layout)
 {
@@ -384,4 +375,171 @@ TEST(StarterTemplates, OnAnA4PhotoMonthEveryHolidayIsPrintedAsFarAsItGoes)
         for (const QString &word : c.printed)
             EXPECT_TRUE(text.contains(word)) << text.toStdString() << " lacks " << word.toStdString();
     }
+}
+
+namespace {
+
+// A family's week from Monday 4 January 2027: a trip over three days, a
+// birthday with a long title, a busy day, all-day and timed events on one
+// day, and a day of one short event.
+QList<EventLine> familyWeek()
+{
+    const auto allDay = [](int first, int last, const char *title) {
+        return EventLine{true, CalendarDate(2027, 1, first), CalendarDate(2027, 1, last), QString::fromUtf8(title), {}, 0};
+    };
+    const auto at = [](int day, int hour, const char *title) {
+        const CalendarDate start(2027, 1, day, hour, 0);
+        return EventLine{false, start, start.dateByAddingSeconds(3600), QString::fromUtf8(title), {}, 0};
+    };
+    return {allDay(5, 7, "School trip to the Lake District"),
+            allDay(4, 4, "Mia's birthday party at the climbing centre with the whole class"),
+            at(8, 8, "Dentist"), at(8, 10, "Team meeting"), at(8, 12, "Lunch with Sam"), at(8, 15, "Piano lesson"),
+            at(8, 18, "Yoga"), at(8, 20, "Film night"),
+            allDay(9, 9, "Car service"), at(9, 9, "Parkrun"), at(9, 13, "Farmers' market"),
+            allDay(10, 10, "Yoga")};
+}
+
+// Every name the locale gives the day (0 Sunday ... 6).
+QStringList localeDayNames(int dayOfWeek)
+{
+    const QLocale locale;
+    const int day = dayOfWeek == 0 ? 7 : dayOfWeek;
+    QStringList names;
+    for (const QLocale::FormatType format : {QLocale::LongFormat, QLocale::ShortFormat, QLocale::NarrowFormat})
+        names << locale.standaloneDayName(day, format) << locale.dayName(day, format);
+    return names;
+}
+
+QList<CellGrid *> gridsOnPage(const CalendarLayout &layout, int page)
+{
+    QList<CellGrid *> grids;
+    for (DisplayItem *item : layout.displayItemsOnPage(page))
+        if (auto *grid = dynamic_cast<CellGrid *>(item))
+            grids.append(grid);
+    return grids;
+}
+
+// The current page drawn as it prints, at two pixels a point.
+QImage printedPage(CalendarLayout &layout)
+{
+    constexpr qreal Scale = 2;
+    QImage page((QSizeF(layout.width(), layout.height()) * Scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    setPageResolution(page);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(Scale, Scale);
+    drawLayoutPage(layout, painter, QRectF(0, 0, layout.width(), layout.height()), ElementDrawingCache::Output::Vector);
+    return page;
+}
+
+// Pixels of `area` (points) that two pictures of a page at two pixels a
+// point draw apart.
+int pixelsApartIn(const QImage &one, const QImage &other, const QRectF &area)
+{
+    const QRect pixels = QRectF(area.topLeft() * 2, area.size() * 2).toAlignedRect().intersected(one.rect());
+    int apart = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            apart += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))})
+                > 24;
+        }
+    return apart;
+}
+
+// A starter taken by a new calendar on A5 paper in `locale`, over the week
+// of familyWeek, with its events or without.
+std::unique_ptr<CalendarDocument> starterOnA5(const QVariantMap &entry, bool withEvents)
+{
+    ScriptedPrompter prompter;
+    prompter.answerAlertWithButton(ovString(UseCalendarSize));
+    const ScopedPrompter asked(prompter);
+    std::unique_ptr<CalendarDocument> document = documentOnPaper(QPageSize::A5);
+    const QString refused = TemplateApplication(*document).apply(entry, TemplateTarget::CurrentLayout,
+                                                                 {CalendarDate(2027, 1, 4), CalendarDate(2027, 1, 10)});
+    EXPECT_EQ(refused, QString());
+    if (withEvents)
+        ToolDocuments::addEventLines(*document, familyWeek());
+    EventLoopTurn::finish();
+    return document;
+}
+
+} // namespace
+
+// The starters a new calendar on A5 paper takes, printed with a week of a
+// family's events, in English and in German: each grid's header shows the
+// locale's names for its days whole, the shorter forms where the long ones do
+// not fit, the same form in every column; and no event is drawn on a day's
+// number.
+TEST(StarterTemplates, OnA5EveryHeaderShowsWholeDayNamesAndNoEventRunsOverADayNumber)
+{
+    QTemporaryDir folder;
+    int headers = 0;
+    int numbersWithEvents = 0;
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        const ScopedDefaultLocale language(locale);
+        const ScopedUserSetting names(OVWeekDayNames);
+        UserSettings::standard().setObject(InitDefaultWeekDayNames(), OVWeekDayNames);
+        for (const auto &[title, entry] : shippedTemplates().asKeyValueRange()) {
+            if (!title.endsWith(QLatin1String("(A4)")) && !title.endsWith(QLatin1String(", A4)")))
+                continue;
+            const QString name = QStringLiteral("%1 %2").arg(locale.name(), title);
+            SCOPED_TRACE(name.toStdString());
+            std::unique_ptr<CalendarDocument> document = starterOnA5(entry, true);
+            std::unique_ptr<CalendarDocument> bare = starterOnA5(entry, false);
+            CalendarLayout &layout = *document->currentLayout();
+            CalendarLayout &bareLayout = *bare->currentLayout();
+            const QString pdfPath = folder.filePath(name + QStringLiteral(".pdf"));
+            PdfPrintJob job(pdfPath);
+            ASSERT_TRUE(job.print(*document));
+            ASSERT_TRUE(job.finish());
+            const std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(pdfPath));
+            ASSERT_TRUE(pdf);
+            ASSERT_EQ(pdf->numPages(), layout.layoutPageCount());
+            // Where the printer starts the page on the sheet.
+            const QMarginsF margins = layout.effectivePrintInfo().printerMargins();
+            const QPointF onSheet(margins.left(), margins.top());
+            for (int page = 0; page < pdf->numPages(); ++page) {
+                layout.setCurrentPage(page);
+                bareLayout.setCurrentPage(page);
+                EventLoopTurn::finish();
+                keepRendering(pdf->page(page)->renderToImage(100, 100), QStringLiteral("StarterOnA5 %1 page %2").arg(name).arg(page + 1));
+                const QImage drawn = printedPage(layout);
+                const QImage drawnBare = printedPage(bareLayout);
+                const QList<CellGrid *> bareGrids = gridsOnPage(bareLayout, page);
+                const QList<CellGrid *> grids = gridsOnPage(layout, page);
+                ASSERT_EQ(grids.size(), bareGrids.size());
+                for (qsizetype index = 0; index < grids.size(); ++index) {
+                    CellGrid &grid = *grids.at(index);
+                    if (grid.showDayNames()) {
+                        const QList<QRectF> cells = grid.monthGridDayNameRects();
+                        QSet<int> lengths;
+                        for (int column = 0; column < cells.size(); ++column) {
+                            ++headers;
+                            const QString shown =
+                                pdf->page(page)->text(cells.at(column).translated(onSheet)).trimmed();
+                            const int dayOfWeek = grid.weekDayOfColumn(column)->dayOfWeek();
+                            EXPECT_TRUE(localeDayNames(dayOfWeek).contains(shown))
+                                << "\"" << shown.toStdString() << "\" for day " << dayOfWeek;
+                            lengths.insert(localeDayNames(dayOfWeek).indexOf(shown) / 2);
+                        }
+                        EXPECT_EQ(lengths.size(), 1) << "one form across the header";
+                    }
+                    // Each day number's room holds what it holds without events.
+                    for (const GridDayShape &day : grid.dayShapes().days()) {
+                        if (day.obstacles.isEmpty())
+                            continue;
+                        numbersWithEvents += day.eventShapes.isEmpty() ? 0 : 1;
+                        EXPECT_EQ(pixelsApartIn(drawn, drawnBare, day.obstacles.bounds()), 0)
+                            << "an event on the number of " << day.date.descriptionDateOnly().toStdString();
+                    }
+                }
+            }
+        }
+    }
+    std::cout << headers << " header names whole, " << numbersWithEvents << " day numbers of days with events clear\n";
+    EXPECT_GT(headers, 100);
+    EXPECT_GT(numbersWithEvents, 20);
 }
