@@ -240,8 +240,8 @@ TEST_F(OV4ImportTest, WhatOneImportAddsIsBoundedCopiesIncluded)
     const int repeating = 3;
     // An event with its 365 other days as occurrences, and one with them as
     // copies.
-    const qint64 dailyEvent = ImportAllowance::EventWeight + 365;
-    const qint64 copiedEvent = ImportAllowance::EventWeight * 366;
+    const qint64 dailyEvent = ImportCost::Event + 365;
+    const qint64 copiedEvent = ImportCost::Event * 366;
     QList<Hunk> hunks;
     const auto add = [&hunks, &first](const QList<GeneratorRecord> &generators) {
         const auto number = quint32(hunks.size() + 1);
