@@ -41,7 +41,7 @@ bool modelHolds(const icalrecurrencetype &rule)
 CalendarDate lastDayOfRule(const icaltimetype &until, icalcomponent *series, const TimeReader &times)
 {
     const CalendarDate end = times.date(nullptr, until);
-    const icaltimetype start = icalcomponent_get_dtstart(series);
+    const icaltimetype start = startAsWritten(series);
     if (start.is_date || until.is_date)
         return end.beginningOfDay();
     icalproperty *startProperty = icalcomponent_get_first_property(series, ICAL_DTSTART_PROPERTY);
@@ -94,7 +94,7 @@ bool needsExpansion(icalcomponent *master)
 
 QString recurrenceKey(icalcomponent *component)
 {
-    return icalText(icaltime_as_ical_string(icalcomponent_get_recurrenceid(component)));
+    return icalText(icaltime_as_ical_string(recurrenceIdAsWritten(component)));
 }
 
 bool isCancelled(icalcomponent *component)
@@ -288,7 +288,7 @@ private:
         QList<CalendarDate> exceptions;
         for (icalproperty *exdate = icalcomponent_get_first_property(master, ICAL_EXDATE_PROPERTY); exdate;
              exdate = icalcomponent_get_next_property(master, ICAL_EXDATE_PROPERTY))
-            exceptions.append(times.date(exdate, icalproperty_get_exdate(exdate)));
+            exceptions.append(times.date(exdate, timeAsWritten(exdate)));
         for (const ReadEvent *changed : group.overrides) {
             const CalendarDate original = group.original(*changed, times);
             if (isCancelled(changed->component)) {

@@ -55,6 +55,33 @@ const char *zoneNameOf(icalproperty *property)
     return zoneParameter ? icalparameter_get_tzid(zoneParameter) : nullptr;
 }
 
+icaltimetype timeAsWritten(icalproperty *property)
+{
+    const icalvalue *value = property ? icalproperty_get_value(property) : nullptr;
+    return value ? icalvalue_get_datetime(value) : icaltime_null_time();
+}
+
+icaldatetimeperiodtype addedDateAsWritten(icalproperty *property)
+{
+    const icalvalue *value = property ? icalproperty_get_value(property) : nullptr;
+    if (value)
+        return icalvalue_get_datetimeperiod(value);
+    icaldatetimeperiodtype none{};
+    none.time = icaltime_null_time();
+    none.period = icalperiodtype_null_period();
+    return none;
+}
+
+icaltimetype startAsWritten(icalcomponent *event)
+{
+    return timeAsWritten(icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY));
+}
+
+icaltimetype recurrenceIdAsWritten(icalcomponent *event)
+{
+    return timeAsWritten(icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY));
+}
+
 WrittenTime WrittenTime::of(icalproperty *property)
 {
     WrittenTime written;

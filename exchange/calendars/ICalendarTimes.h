@@ -26,6 +26,15 @@ std::optional<qint64> durationSeconds(const icaldurationtype &duration);
 
 // The zone a time property names, null for none.
 const char *zoneNameOf(icalproperty *property);
+// A time property's value as written, the null time for none; its added
+// dates' value (a time or a period). libical's own readers of them look
+// the zone up too, and one the component has not at hand (an event read
+// apart from its calendar) among the zones it knows itself, at the zone
+// files, every time.
+icaltimetype timeAsWritten(icalproperty *property);
+icaldatetimeperiodtype addedDateAsWritten(icalproperty *property);
+icaltimetype startAsWritten(icalcomponent *event);
+icaltimetype recurrenceIdAsWritten(icalcomponent *event);
 
 // A time as the text writes it, with the zone it names: kept apart from its
 // component, it is read once the calendar's own zones are all known.

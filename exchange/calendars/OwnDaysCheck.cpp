@@ -66,7 +66,7 @@ OwnDaysCheck::OwnDaysCheck(const TimeReader &times, const CalendarDate &first, c
 bool OwnDaysCheck::fallsOnItsOwnDays(icalcomponent *series) const
 {
     icalproperty *startProperty = icalcomponent_get_first_property(series, ICAL_DTSTART_PROPERTY);
-    const icaltimetype start = icalcomponent_get_dtstart(series);
+    const icaltimetype start = startAsWritten(series);
     if (start.is_date || (!icaltime_is_utc(start) && !zoneNameOf(startProperty)))
         return true;
     const CalendarDate wall = wallClockDate(start);
@@ -110,7 +110,7 @@ bool OwnDaysCheck::keepsItsMoveAroundChanges(const ZoneOffsets &offsets, icalcom
                                              qint64 from, qint64 until) const
 {
     icalproperty *startProperty = icalcomponent_get_first_property(series, ICAL_DTSTART_PROPERTY);
-    const icaltimetype start = icalcomponent_get_dtstart(series);
+    const icaltimetype start = startAsWritten(series);
     const int startDay = wallClockDate(start).dayNumber();
     const std::vector<ZoneOffsets::Change> &changes = offsets.changes();
     for (size_t index = 1; index < changes.size(); ++index) {

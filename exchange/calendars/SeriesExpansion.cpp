@@ -144,7 +144,7 @@ void SeriesExpansion::expand(const QString &uid, const ComponentGroup &group, co
     }
     for (icalproperty *added = icalcomponent_get_first_property(series, ICAL_RDATE_PROPERTY); added && room;
          added = icalcomponent_get_next_property(series, ICAL_RDATE_PROPERTY)) {
-        const icaldatetimeperiodtype date = icalproperty_get_rdate(added);
+        const icaldatetimeperiodtype date = addedDateAsWritten(added);
         if (!icaltime_is_null_time(date.time)) {
             room = occurrences.take({times.date(added, date.time), {}, writtenTime(date.time)});
         } else if (!icaltime_is_null_time(date.period.start)) {
@@ -165,7 +165,7 @@ void SeriesExpansion::expand(const QString &uid, const ComponentGroup &group, co
     QSet<CalendarDate> daysLeftOut;
     for (icalproperty *exdate = icalcomponent_get_first_property(series, ICAL_EXDATE_PROPERTY); exdate;
          exdate = icalcomponent_get_next_property(series, ICAL_EXDATE_PROPERTY)) {
-        const CalendarDate instant = times.date(exdate, icalproperty_get_exdate(exdate));
+        const CalendarDate instant = times.date(exdate, timeAsWritten(exdate));
         leftOut.insert(instant);
         if (!occurrences.byInstant().contains(instant))
             daysLeftOut.insert(instant.beginningOfDay());
@@ -225,7 +225,7 @@ void SeriesExpansion::expand(const QString &uid, const ComponentGroup &group, co
         const Span span = override->fields.span(times);
         if (span.end < m_first || span.start > m_last.endOfDay() || copies >= mostCopies)
             continue;
-        const QString written = writtenTime(icalcomponent_get_recurrenceid(override->component));
+        const QString written = writtenTime(recurrenceIdAsWritten(override->component));
         result.events.append(override->fields.asEvent(uid + u'/' + written, group.line, times));
         ++copies;
     }

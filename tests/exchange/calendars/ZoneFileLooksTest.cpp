@@ -12,7 +12,7 @@ namespace {
 
 // A calendar file as a mail program writes one: its own definition of
 // Europe/Berlin under Windows' name, times in it, in a zone of the zone
-// database and in UTC, one event in five repeating.
+// database and in UTC, one event in five repeating with a date left out.
 QByteArray zonedCalendar(int events)
 {
     QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//test//EN\r\n"
@@ -24,13 +24,18 @@ QByteArray zonedCalendar(int events)
                       "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
     const QByteArray zones[] = {";TZID=W. Europe Standard Time:", ";TZID=America/New_York:", ":"};
     for (int event = 0; event < events; ++event) {
-        const QByteArray day = QDate(2027, 1, 1).addDays(event % 365).toString(u"yyyyMMdd").toLatin1();
+        const QDate date = QDate(2027, 1, 1).addDays(event % 365);
+        const QByteArray day = date.toString(u"yyyyMMdd").toLatin1();
+        const QByteArray weekLater = date.addDays(7).toString(u"yyyyMMdd").toLatin1();
         const QByteArray hour = QByteArray::number(10 + event % 12);
         const QByteArray &zone = zones[event % 3];
         const QByteArray utc = event % 3 == 2 ? "Z" : "";
         text += "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(event) + "\r\nSUMMARY:Meeting " +
                 QByteArray::number(event) + "\r\nDTSTART" + zone + day + "T" + hour + "0000" + utc + "\r\nDTEND" + zone +
-                day + "T" + hour + "3000" + utc + "\r\n" + (event % 5 == 0 ? "RRULE:FREQ=WEEKLY;COUNT=20\r\n" : "") +
+                day + "T" + hour + "3000" + utc + "\r\n" +
+                (event % 5 == 0 ? "RRULE:FREQ=WEEKLY;COUNT=20\r\nEXDATE" + zone + weekLater + "T" + hour + "0000" + utc +
+                                      "\r\n"
+                                : QByteArray()) +
                 "END:VEVENT\r\n";
     }
     return text + "END:VCALENDAR\r\n";
