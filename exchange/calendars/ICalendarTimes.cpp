@@ -85,10 +85,9 @@ icaltimetype recurrenceIdAsWritten(icalcomponent *event)
 WrittenTime WrittenTime::of(icalproperty *property)
 {
     WrittenTime written;
-    const icalvalue *value = property ? icalproperty_get_value(property) : nullptr;
-    if (!value)
+    if (!property || !icalproperty_get_value(property))
         return written;
-    written.time = icalvalue_get_datetime(value);
+    written.time = timeAsWritten(property);
     if (const char *zone = zoneNameOf(property))
         written.zone = QByteArray(zone);
     return written;
