@@ -72,8 +72,13 @@ OV4Repetition OV4Repetition::forEvent(const OV4Event &event, const CalendarDate 
     QList<CalendarDate> days = others;
     if (!day.isLessThanIgnoringTime(calendarStart))
         days.insert(std::lower_bound(days.begin(), days.end(), day), day);
-    if (days.size() < 2)
+    if (days.size() < 2) {
+        // One day in the calendar: the event is on it, and does not repeat.
+        if (!days.isEmpty())
+            repetition.start = days.constFirst();
+        repetition.otherDays = 0;
         return repetition;
+    }
     std::optional<CoveringRule> covering =
         CoveringRule::find(days, generatorRules(event), calendarStart, calendarEnd, budget);
     if (!covering) {

@@ -319,6 +319,40 @@ TEST(OV4Generator, AnUntranslatableEventRepeatsOnItsOtherDays)
               days({March3, CalendarDate(2004, 3, 10), CalendarDate(2004, 3, 17)}));
 }
 
+// An event whose own day is before the calendar is on the days it has in
+// the calendar and on no other there, by its own rule where that gives
+// them, else from the first of them, or on the one alone.
+TEST(OV4Generator, AnEventBeforeTheCalendarIsOnItsDaysInIt)
+{
+    const CalendarDate start(2004, 1, 1);
+    const CalendarDate end(2004, 12, 31);
+    const struct
+    {
+        const char *name;
+        OV4Generator generator;
+        QList<CalendarDate> days;
+    } cases[] = {
+        {"one day in the calendar, by its own rule", stepping({.days = 400}, CalendarDate(2003, 10, 1)),
+         days({CalendarDate(2004, 11, 4)})},
+        {"one day in the calendar, no rule of its own", stepping({.months = 13, .days = 3}, CalendarDate(2003, 10, 1)),
+         days({CalendarDate(2004, 11, 4)})},
+        {"three days in the calendar, no rule of its own",
+         stepping({.months = 1, .days = 3}, CalendarDate(2003, 11, 1)),
+         days({CalendarDate(2004, 1, 7), CalendarDate(2004, 2, 10), CalendarDate(2004, 3, 13)})},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        OV4Generator generator = test.generator;
+        generator.EndOfRange = test.days.constLast();
+        OV4Event event;
+        event.iterators = {generator};
+        const OV4Repetition repetition = repetitionOf(event, generator.BaseDate, start, end);
+        QList<CalendarDate> inCalendar = daysOf(repetition, start, end);
+        inCalendar.removeIf([&start](const CalendarDate &day) { return day < start; });
+        EXPECT_EQ(inCalendar, test.days);
+    }
+}
+
 // March 2024 begins on a Friday and June 2024 on a Saturday: with weeks from
 // Sunday each touches six weeks, and their last days are in the sixth.
 TEST(OV4Generator, TheSixthWeekOfAMonthIsSelectable)
