@@ -18,10 +18,10 @@
 //
 // Old documents whose events repeat by generators no single rule of theirs
 // gives, into a calendar of 2001, against a calendar file of as many
-// events repeating daily (an occurrence of a calendar file):
+// events repeating daily (an occurrence of a calendar file), goal within
+// twice its time:
 // - 200 events with two daily generators each (72,800 days besides their
-//   own): goal within 3 s of processor time and 300 MB, and within twice
-//   the calendar file's time for as many days;
+//   own): goal within 3 s of processor time and 300 MB;
 // - 1,000 events with one generator from 1904 of every constraint bit: goal
 //   within 5 s.
 //
@@ -127,6 +127,22 @@ QByteArray oldDocument(int count, const QList<legacy::GeneratorRecord> &generato
     return legacy::document(hunks);
 }
 
+// `count` events of the old documents' titles on every day of the year, as
+// a calendar file.
+QByteArray dailyCalendarFile(int count)
+{
+    QList<RealisticEvent> events;
+    for (const QByteArray &title : oldTitles(count)) {
+        RealisticEvent event;
+        event.title = QString::fromLatin1(title);
+        event.allDay = true;
+        event.start = event.end = CalendarDate(OldYear, 1, 1);
+        event.rule = QStringLiteral("FREQ=DAILY");
+        events.append(event);
+    }
+    return RealisticEvents::calendarFile(events);
+}
+
 int writeOldDocument(const QString &path, const char *kind)
 {
     const legacy::RawDate first{OldYear, 1, 1};
@@ -146,18 +162,9 @@ int writeOldDocument(const QString &path, const char *kind)
                    ? 0
                    : 1;
     }
-    if (std::strcmp(kind, "daily-file") == 0) {
-        QList<RealisticEvent> events;
-        for (const QByteArray &title : oldTitles(WalkingEvents)) {
-            RealisticEvent event;
-            event.title = QString::fromLatin1(title);
-            event.allDay = true;
-            event.start = event.end = CalendarDate(OldYear, 1, 1);
-            event.rule = QStringLiteral("FREQ=DAILY");
-            events.append(event);
-        }
-        return writeFile(path, RealisticEvents::calendarFile(events)) ? 0 : 1;
-    }
+    for (const int count : {WalkingEvents, ConstrainedEvents})
+        if (QByteArray(kind) == "daily-file-" + QByteArray::number(count))
+            return writeFile(path, dailyCalendarFile(count)) ? 0 : 1;
     return 1;
 }
 
@@ -243,8 +250,9 @@ private:
         const QString walking = m_folders.path(QStringLiteral("Walking.ov4"));
         const QString constrained = m_folders.path(QStringLiteral("Constrained.ov4"));
         const QString daily = m_folders.path(QStringLiteral("daily.ics"));
+        const QString dailyThousand = m_folders.path(QStringLiteral("daily-1000.ics"));
         for (const auto &[path, kind] : {std::pair{walking, "walking"}, std::pair{constrained, "constrained"},
-                                         std::pair{daily, "daily-file"}})
+                                         std::pair{daily, "daily-file-200"}, std::pair{dailyThousand, "daily-file-1000"}})
             if (!ownRun({QStringLiteral("--make-old-document"), path, QString::fromLatin1(kind)})) {
                 std::fprintf(stderr, "the old documents could not be written\n");
                 return 1;
@@ -269,9 +277,10 @@ private:
                     {2, PairedRuns::Judged::OnProcessorTime, 300});
         printAgainstSeconds(walks, 3);
         const PairedRuns everyBit = PairedRuns::alternately(Pairs, oldDocument(constrained),
-                                                            importing({QStringLiteral("--ics"), daily}));
+                                                            importing({QStringLiteral("--ics"), dailyThousand}));
         everyBit.print("import_events of 1,000 old events with a generator of every constraint bit from 1904",
-                       "import_events of 200 daily series of a calendar file", {10, PairedRuns::Judged::OnProcessorTime});
+                       "import_events of 1,000 daily series of a calendar file",
+                       {2, PairedRuns::Judged::OnProcessorTime});
         printAgainstSeconds(everyBit, 5);
         return 0;
     }
