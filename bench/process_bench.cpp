@@ -24,7 +24,9 @@
 // their own: the calendar file (`--make-calendar-file PATH`), and the
 // packages (`--make-package PATH COUNT`) through the program's save path; `--libical-expand FILE` and `--xml-pass FILE` are the
 // reference runs.
+#include "bench/support/LibicalExpansion.h"
 #include "bench/support/PairedRuns.h"
+#include "bench/support/ProcessRun.h"
 #include "bench/support/ProgramFolders.h"
 #include "bench/support/RealisticEvents.h"
 #include "bench/support/YearMadeInTheWindow.h"
@@ -33,30 +35,16 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
-#include <libical/ical.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -135,45 +123,6 @@ std::optional<int> printedYearAsked(int argc, char **argv)
     return YearMadeInTheWindow(FirstDayPrinted, PrintedEvents).saveAs(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }
 
-// The reference of the import: libical reads the file and expands every
-// rule up to the calendar's end, keeping each occurrence's start and end.
-int libicalExpand(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 1;
-    const QByteArray text = file.readAll();
-    const std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)> calendar(
-        icalparser_parse_string(text.constData()), &icalcomponent_free);
-    if (!calendar)
-        return 1;
-    const icaltimetype end = icaltime_from_string(
-        qPrintable(FirstDay.dateByAddingMonths(Months).descriptionDateOnly() + QStringLiteral("T000000")));
-    struct Occurrence
-    {
-        icaltimetype start;
-        icaltimetype end;
-    };
-    std::vector<Occurrence> occurrences;
-    for (icalcomponent *event = icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT); event;
-         event = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT)) {
-        const icaltimetype start = icalcomponent_get_dtstart(event);
-        const icaldurationtype length = icaltime_subtract(icalcomponent_get_dtend(event), start);
-        icalproperty *rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
-        if (!rule) {
-            occurrences.push_back({start, icaltime_add(start, length)});
-            continue;
-        }
-        icalrecur_iterator *days = icalrecur_iterator_new(icalproperty_get_rrule(rule), start);
-        for (icaltimetype day = icalrecur_iterator_next(days);
-             !icaltime_is_null_time(day) && icaltime_compare(day, end) < 0; day = icalrecur_iterator_next(days))
-            occurrences.push_back({day, icaltime_add(day, length)});
-        icalrecur_iterator_free(days);
-    }
-    std::printf("%zu occurrences\n", occurrences.size());
-    return 0;
-}
-
 // The reference of the open: Qt's XML reader over the store file, nothing kept.
 int xmlPass(const QString &path)
 {
@@ -201,45 +150,6 @@ int writeCalendarFile(const QString &path)
         return 1;
     std::fprintf(stderr, "events with a title no other has: %d %%\n", RealisticEvents::distinctTitlesPercent(exported));
     return 0;
-}
-
-// Runs `program` with `arguments` and `environment`, its output dropped;
-// nothing when it failed.
-std::optional<PairedRuns::Run> runProcess(const QString &program, const QStringList &arguments,
-                                          const QProcessEnvironment &environment)
-{
-    std::vector<std::string> strings{program.toStdString()};
-    for (const QString &argument : arguments)
-        strings.push_back(argument.toStdString());
-    std::vector<std::string> variables;
-    for (const QString &variable : environment.toStringList())
-        variables.push_back(variable.toStdString());
-    const auto pointers = [](std::vector<std::string> &from) {
-        std::vector<char *> made;
-        for (std::string &string : from)
-            made.push_back(string.data());
-        made.push_back(nullptr);
-        return made;
-    };
-    std::vector<char *> argv = pointers(strings);
-    std::vector<char *> envp = pointers(variables);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return std::nullopt;
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
-    return PairedRuns::Run{double(timer.nsecsElapsed()) / 1e9, seconds(usage.ru_utime) + seconds(usage.ru_stime),
-                           double(usage.ru_maxrss) / 1024};
 }
 
 class Bench
@@ -372,7 +282,8 @@ int main(int argc, char **argv)
     if (argc == 3 && std::strcmp(argv[1], "--make-calendar-file") == 0)
         return writeCalendarFile(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--libical-expand") == 0)
-        return libicalExpand(QString::fromLocal8Bit(argv[2]));
+        return libicalExpand(QString::fromLocal8Bit(argv[2]),
+                             FirstDay.dateByAddingMonths(Months).descriptionDateOnly().toLatin1() + "T000000");
     if (argc == 3 && std::strcmp(argv[1], "--xml-pass") == 0)
         return xmlPass(QString::fromLocal8Bit(argv[2]));
     QCoreApplication application(argc, argv);

@@ -18,7 +18,7 @@ packages=(
     libical-dev qtkeychain-qt6-dev python3-dateutil python3-icalendar radicale openssl
     python3-numpy python3-pil
     dbus-daemon gnome-keyring
-    pngcrush
+    pngcrush strace
     lighttpd lighttpd-mod-webdav lighttpd-mod-openssl
     chromium nodejs npm openjdk-17-jre-headless
     desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin libfile-mimeinfo-perl

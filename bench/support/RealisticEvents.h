@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 // The benchmarks' events, as a user's calendar holds them: mostly distinct
 // titles (meetings with people about things, trips, appointments, chores),
@@ -47,6 +48,17 @@ public:
         // repeat, with every kind of rule and, for a third of those, two
         // exception dates.
         AsExported,
+        // As one person's calendar exported: 20 in 100 repeat, with the
+        // exported rules.
+        AsExportedByOne,
+    };
+
+    // The zone a calendar file's times are written in, with the definition
+    // the file gives of it.
+    struct FileZone
+    {
+        QByteArray name;
+        QByteArray definition;
     };
 
     // `count` events spread over `days` days from `first`.
@@ -75,8 +87,8 @@ public:
                 timedEvent(event, draw, day);
             if (draw.below(100) < 32)
                 event.description = description(draw);
-            if (repeating == Repeating::AsExported) {
-                if (i % 100 < 58)
+            if (repeating != Repeating::AsTyped) {
+                if (i % 100 < (repeating == Repeating::AsExported ? 58 : 20))
                     exportedRule(event, repeated++);
             } else if (event.rule.isEmpty() && draw.below(16) == 0) {
                 typedRule(event, draw);
@@ -112,13 +124,18 @@ public:
         return lines;
     }
 
-    // As a calendar file a calendar program writes.
-    static QByteArray calendarFile(const QList<RealisticEvent> &events)
+    // As a calendar file a calendar program writes; its timed events in
+    // `zone` where one is given (their ends of rules in UTC, as the standard
+    // has them then), else in no zone.
+    static QByteArray calendarFile(const QList<RealisticEvent> &events, const std::optional<FileZone> &zone = std::nullopt)
     {
         QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orvane benchmarks//EN\r\n";
+        if (zone)
+            text += zone->definition;
+        const QByteArray timed = zone ? ";TZID=" + zone->name + ":" : QByteArray(":");
         for (qsizetype i = 0; i < events.size(); ++i) {
             const RealisticEvent &event = events.at(i);
-            const QByteArray kind = event.allDay ? ";VALUE=DATE:" : ":";
+            const QByteArray kind = event.allDay ? ";VALUE=DATE:" : timed;
             // An all-day event ends on the day after its last.
             const CalendarDate end = event.allDay ? event.end.dateByAddingOneDay() : event.end;
             text += "BEGIN:VEVENT\r\nUID:" + QByteArray::number(i) + "-" + QByteArray::number(event.start.dayNumber()) +
@@ -127,8 +144,12 @@ public:
                 text += folded("DESCRIPTION:" + escaped(event.description));
             text += "DTSTART" + kind + written(event.start, event.allDay) + "\r\nDTEND" + kind +
                     written(end, event.allDay) + "\r\n";
-            if (!event.rule.isEmpty())
-                text += "RRULE:" + event.rule.toLatin1() + "\r\n";
+            if (!event.rule.isEmpty()) {
+                QByteArray rule = event.rule.toLatin1();
+                if (zone && !event.allDay && rule.contains("UNTIL="))
+                    rule.replace("T235959", "T235959Z");
+                text += "RRULE:" + rule + "\r\n";
+            }
             if (!event.exceptions.isEmpty()) {
                 QByteArrayList days;
                 for (const CalendarDate &day : event.exceptions)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/import/ImportCost.h"
+
 #include <QtGlobal>
 
 #include <libical/ical.h>
@@ -27,7 +29,7 @@ class BoundedRecurrence
 public:
     // Steps one series may take: eleven years of an hourly rule, a day of a
     // rule every second.
-    static constexpr qint64 MostSteps = 100000;
+    static constexpr qint64 MostSteps = ImportCost::MostRuleStepsOfASeries;
 
     BoundedRecurrence(icalrecurrencetype rule, const icaltimetype &start, const icaltimetype &from,
                       const icaltimetype &until, ExpansionBudget &budget);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/import/ImportCost.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -15,12 +17,12 @@ public:
     // Copies of all the series of one import together. Each copy is a whole
     // stored event, several times what an occurrence of a kept series costs,
     // so copies have a bound of their own inside what the import may add.
-    static constexpr int MostCopies = 100000;
+    static constexpr int MostCopies = int(ImportCost::MostCopies);
     // Steps of the rules' iterators together (a step is a period of the
     // rule's frequency, a second of a rule every second, or an instant it
-    // gives where its lists give several a period), about four seconds of
-    // libical's work.
-    static constexpr qint64 MostSteps = 1000000;
+    // gives where its lists give several a period): the import's share for
+    // walking rules.
+    static constexpr qint64 MostSteps = ImportCost::MostRuleSteps;
 
     ExpansionBudget() = default;
     // Spent at once when `stop` is set, so that the reading ends soon.

@@ -31,7 +31,7 @@ int earliestZonedYear(const QList<ReadEvent> &events, int year)
                 if (time->zone && !icaltime_is_null_time(time->time))
                     year = std::min(year, time->time.year);
         if (event.component && event.fields.changesOccurrence)
-            if (const icaltimetype original = icalcomponent_get_recurrenceid(event.component);
+            if (const icaltimetype original = recurrenceIdAsWritten(event.component);
                 !icaltime_is_null_time(original))
                 year = std::min(year, original.year);
     }
@@ -43,7 +43,7 @@ int earliestZonedYear(const QList<ReadEvent> &events, int year)
 CalendarDate ComponentGroup::original(const ReadEvent &changed, const TimeReader &times) const
 {
     if (master && master->fields.allDay)
-        return wallClockDate(icalcomponent_get_recurrenceid(changed.component)).beginningOfDay();
+        return wallClockDate(recurrenceIdAsWritten(changed.component)).beginningOfDay();
     return times.date(changed.component, ICAL_RECURRENCEID_PROPERTY);
 }
 

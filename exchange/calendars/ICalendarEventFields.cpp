@@ -40,9 +40,9 @@ bool repeatReadable(icalproperty *property)
         return icaltime_is_null_time(until) || isReadableTime(until);
     }
     case ICAL_EXDATE_PROPERTY:
-        return isReadableTime(icalproperty_get_exdate(property));
+        return isReadableTime(timeAsWritten(property));
     case ICAL_RDATE_PROPERTY: {
-        const icaldatetimeperiodtype date = icalproperty_get_rdate(property);
+        const icaldatetimeperiodtype date = addedDateAsWritten(property);
         if (!icaltime_is_null_time(date.time))
             return isReadableTime(date.time);
         return isReadableTime(date.period.start) &&
@@ -160,8 +160,7 @@ EventFields EventFields::of(icalcomponent *event)
     };
     fields.damaged = fields.damaged || !isReadableTime(times.start.time) ||
                      unreadableTime(endProperty, times.end.time) ||
-                     unreadableTime(recurrenceID, recurrenceID ? icalproperty_get_recurrenceid(recurrenceID)
-                                                               : icaltime_null_time());
+                     unreadableTime(recurrenceID, timeAsWritten(recurrenceID));
     if (fields.damaged)
         return fields;
     const auto readAlone = [](const WrittenTime &time) { return dateNamingNoZone(time.time, time.zone.has_value()); };

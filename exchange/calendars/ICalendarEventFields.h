@@ -86,9 +86,9 @@ struct EventFields
     bool changesOccurrence = false;
     bool damaged = false;
     Version version;
-    // Read at once where the times name no zone; otherwise when the
-    // calendar's zones are known (they may come after its events), and
-    // kept apart till then, as few events' are.
+    // Read at once where the times name no zone and are not in UTC;
+    // otherwise when the calendar's zones and the computer's clock are
+    // known (the zones may come after its events), and kept apart till then.
     std::optional<Span> namingNoZone;
     std::shared_ptr<const EventTimes> namingZones;
 

@@ -1,8 +1,10 @@
 #include "exchange/calendars/ICalendarReader.h"
 
 #include "exchange/calendars/BoundedRecurrence.h"
+#include "exchange/calendars/ComputerWallClock.h"
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarComponents.h"
+#include "exchange/calendars/OwnDaysCheck.h"
 #include "exchange/calendars/ParkedRules.h"
 #include "exchange/calendars/SeriesExpansion.h"
 #include "model/ICalendarDateFormatter.h"
@@ -39,7 +41,7 @@ bool modelHolds(const icalrecurrencetype &rule)
 CalendarDate lastDayOfRule(const icaltimetype &until, icalcomponent *series, const TimeReader &times)
 {
     const CalendarDate end = times.date(nullptr, until);
-    const icaltimetype start = icalcomponent_get_dtstart(series);
+    const icaltimetype start = startAsWritten(series);
     if (start.is_date || until.is_date)
         return end.beginningOfDay();
     icalproperty *startProperty = icalcomponent_get_first_property(series, ICAL_DTSTART_PROPERTY);
@@ -92,7 +94,7 @@ bool needsExpansion(icalcomponent *master)
 
 QString recurrenceKey(icalcomponent *component)
 {
-    return icalText(icaltime_as_ical_string(icalcomponent_get_recurrenceid(component)));
+    return icalText(icaltime_as_ical_string(recurrenceIdAsWritten(component)));
 }
 
 bool isCancelled(icalcomponent *component)
@@ -123,6 +125,8 @@ public:
                     ExpansionBudget &budget)
         : m_result(result)
         , m_budget(budget)
+        , m_first(first)
+        , m_last(last)
         , m_expansion(first, last, budget)
     {
     }
@@ -136,7 +140,8 @@ public:
                     m_result.name = icalText(icalproperty_get_x(name)).trimmed();
                     break;
                 }
-        const TimeReader times(calendar, m_unknownZones);
+        const TimeReader times(calendar, m_unknownZones, m_clock);
+        const OwnDaysCheck ownDays(times, m_first, m_last);
         // Mostly a group an event: made at their size, not grown (and moved)
         // step by step.
         QList<QString> order;
@@ -183,7 +188,7 @@ public:
         for (const QString &uid : order) {
             if (m_budget.stopped())
                 return;
-            readGroup(uid, *groups.constFind(uid), times);
+            readGroup(uid, *groups.constFind(uid), times, ownDays);
         }
     }
 
@@ -249,7 +254,8 @@ private:
                     single->fields.asEvent(uid + u'/' + recurrenceKey(single->component), group.line, times));
     }
 
-    void readGroup(const QString &uid, const ComponentGroup &group, const TimeReader &times)
+    void readGroup(const QString &uid, const ComponentGroup &group, const TimeReader &times,
+                   const OwnDaysCheck &ownDays)
     {
         if (!group.master) {
             takeChangesAlone(uid, group, times);
@@ -262,8 +268,7 @@ private:
         icalcomponent *master = group.master->component;
         const ParkedRules::Unparked rules(master, group.master->rulesParked);
         std::optional<RecurrenceRule> rule;
-        if (!needsExpansion(master) && group.changesFromThen(times).isEmpty() &&
-            m_expansion.fallsOnItsOwnDays(master, times))
+        if (!needsExpansion(master) && group.changesFromThen(times).isEmpty() && ownDays.fallsOnItsOwnDays(master))
             rule = modelRule(master, times);
         if (!rule) {
             m_expansion.expand(uid, group, times, m_result);
@@ -283,7 +288,7 @@ private:
         QList<CalendarDate> exceptions;
         for (icalproperty *exdate = icalcomponent_get_first_property(master, ICAL_EXDATE_PROPERTY); exdate;
              exdate = icalcomponent_get_next_property(master, ICAL_EXDATE_PROPERTY))
-            exceptions.append(times.date(exdate, icalproperty_get_exdate(exdate)));
+            exceptions.append(times.date(exdate, timeAsWritten(exdate)));
         for (const ReadEvent *changed : group.overrides) {
             const CalendarDate original = group.original(*changed, times);
             if (isCancelled(changed->component)) {
@@ -300,8 +305,12 @@ private:
 
     ImportedCalendar &m_result;
     ExpansionBudget &m_budget;
+    CalendarDate m_first;
+    CalendarDate m_last;
     SeriesExpansion m_expansion;
     UnknownZones m_unknownZones;
+    // This computer's clock, read once for the reading.
+    const ComputerWallClock m_clock;
 };
 
 // The text as UTF-8, which iCalendar is written in. Some programs write it

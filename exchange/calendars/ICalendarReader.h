@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/calendars/ImportedEvent.h"
+#include "exchange/import/ImportCost.h"
 
 #include <QByteArray>
 
@@ -26,7 +27,7 @@ public:
     static constexpr qint64 LargestText = 64 * 1024 * 1024;
     static constexpr int MostComponents = 100000;
     // Copies one expanded series may give.
-    static constexpr int MostCopies = 5000;
+    static constexpr int MostCopies = int(ImportCost::MostCopiesOfASeries);
 
     static ImportedCalendar read(const QByteArray &text, const CalendarDate &first, const CalendarDate &last,
                                  ExpansionBudget &budget);

@@ -1,16 +1,12 @@
 #include "exchange/calendars/ICalendarTimes.h"
 
+#include "exchange/calendars/ComputerWallClock.h"
 #include "model/ModelLimits.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
 namespace {
-
-CalendarDate dateOfInstant(qint64 secondsSinceEpoch)
-{
-    return CalendarDate::dateWithDate(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, QTimeZone::utc()));
-}
 
 // A zone of the system's zone database. Qt reads any other name as a rule
 // ("CEST" becomes a zone of its own name at UTC), so a name is only trusted
@@ -59,13 +55,39 @@ const char *zoneNameOf(icalproperty *property)
     return zoneParameter ? icalparameter_get_tzid(zoneParameter) : nullptr;
 }
 
+icaltimetype timeAsWritten(icalproperty *property)
+{
+    const icalvalue *value = property ? icalproperty_get_value(property) : nullptr;
+    return value ? icalvalue_get_datetime(value) : icaltime_null_time();
+}
+
+icaldatetimeperiodtype addedDateAsWritten(icalproperty *property)
+{
+    const icalvalue *value = property ? icalproperty_get_value(property) : nullptr;
+    if (value)
+        return icalvalue_get_datetimeperiod(value);
+    icaldatetimeperiodtype none{};
+    none.time = icaltime_null_time();
+    none.period = icalperiodtype_null_period();
+    return none;
+}
+
+icaltimetype startAsWritten(icalcomponent *event)
+{
+    return timeAsWritten(icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY));
+}
+
+icaltimetype recurrenceIdAsWritten(icalcomponent *event)
+{
+    return timeAsWritten(icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY));
+}
+
 WrittenTime WrittenTime::of(icalproperty *property)
 {
     WrittenTime written;
-    const icalvalue *value = property ? icalproperty_get_value(property) : nullptr;
-    if (!value)
+    if (!property || !icalproperty_get_value(property))
         return written;
-    written.time = icalvalue_get_datetime(value);
+    written.time = timeAsWritten(property);
     if (const char *zone = zoneNameOf(property))
         written.zone = QByteArray(zone);
     return written;
@@ -78,15 +100,16 @@ std::optional<CalendarDate> dateNamingNoZone(const icaltimetype &time, bool name
     if (time.is_date)
         return wallClockDate(time);
     if (icaltime_is_utc(time))
-        return dateOfInstant(icaltime_as_timet_with_zone(time, icaltimezone_get_utc_timezone()));
+        return std::nullopt;
     if (!namesZone)
         return wallClockDate(time);
     return std::nullopt;
 }
 
-TimeReader::TimeReader(icalcomponent *calendar, UnknownZones &unknownZones)
+TimeReader::TimeReader(icalcomponent *calendar, UnknownZones &unknownZones, const ComputerWallClock &clock)
     : m_calendar(calendar)
     , m_unknownZones(unknownZones)
+    , m_clock(clock)
 {
 }
 
@@ -94,16 +117,33 @@ CalendarDate TimeReader::date(const icaltimetype &time, const char *zoneName) co
 {
     if (const std::optional<CalendarDate> read = dateNamingNoZone(time, zoneName))
         return *read;
-    if (icaltimezone *own = m_calendar ? icalcomponent_get_timezone(m_calendar, zoneName) : nullptr)
-        return dateOfInstant(icaltime_as_timet_with_zone(time, own));
+    if (icaltime_is_utc(time))
+        return m_clock.dateOf(icaltime_as_timet_with_zone(time, icaltimezone_get_utc_timezone()));
+    if (icaltimezone *own = ownZone(zoneName))
+        return m_clock.dateOf(icaltime_as_timet_with_zone(time, own));
     const QTimeZone system = zoneNamed(QByteArray(zoneName));
     if (system.isValid()) {
         const QDateTime instant(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second),
                                 system);
-        return CalendarDate::dateWithDate(instant);
+        return m_clock.dateOf(instant.toSecsSinceEpoch());
     }
     m_unknownZones.add(QString::fromUtf8(zoneName));
     return wallClockDate(time);
+}
+
+std::optional<ZoneOffsets> TimeReader::offsetsOf(const char *zoneName, qint64 from, qint64 until) const
+{
+    if (icaltimezone *own = ownZone(zoneName))
+        return ZoneOffsets::of(own, from, until);
+    const QTimeZone system = zoneNamed(QByteArray(zoneName));
+    if (system.isValid())
+        return ZoneOffsets::of(system, from, until);
+    return std::nullopt;
+}
+
+icaltimezone *TimeReader::ownZone(const char *zoneName) const
+{
+    return m_calendar && zoneName ? icalcomponent_get_timezone(m_calendar, zoneName) : nullptr;
 }
 
 QTimeZone TimeReader::zoneNamed(const QByteArray &name) const

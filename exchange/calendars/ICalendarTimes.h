@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/calendars/UnknownZones.h"
+#include "exchange/calendars/ZoneOffsets.h"
 #include "platform/values/CalendarDate.h"
 
 #include <QByteArray>
@@ -25,6 +26,15 @@ std::optional<qint64> durationSeconds(const icaldurationtype &duration);
 
 // The zone a time property names, null for none.
 const char *zoneNameOf(icalproperty *property);
+// A time property's value as written, the null time for none; its added
+// dates' value (a time or a period). libical's own readers of them look
+// the zone up too, and one the component has not at hand (an event read
+// apart from its calendar) among the zones it knows itself, at the zone
+// files, every time.
+icaltimetype timeAsWritten(icalproperty *property);
+icaldatetimeperiodtype addedDateAsWritten(icalproperty *property);
+icaltimetype startAsWritten(icalcomponent *event);
+icaltimetype recurrenceIdAsWritten(icalcomponent *event);
 
 // A time as the text writes it, with the zone it names: kept apart from its
 // component, it is read once the calendar's own zones are all known.
@@ -39,17 +49,19 @@ struct WrittenTime
     const char *zoneName() const { return zone ? zone->constData() : nullptr; }
 };
 
-// A time read without the calendar: where it names no zone (or is a date,
-// or in UTC, or none); none for the others.
+// A time read without the calendar or the computer's clock: where it names
+// no zone and is not in UTC (or is a date, or none); none for the others.
 std::optional<CalendarDate> dateNamingNoZone(const icaltimetype &time, bool namesZone);
 
-// Turns the times of one calendar into wall-clock dates of this computer,
-// through the calendar's own zone definitions first, then the system's; a
-// zone known to neither keeps its times as written and is told.
+class ComputerWallClock;
+
+// Turns the times of one calendar into wall-clock dates of this computer
+// (`clock`), through the calendar's own zone definitions first, then the
+// system's; a zone known to neither keeps its times as written and is told.
 class TimeReader
 {
 public:
-    TimeReader(icalcomponent *calendar, UnknownZones &unknownZones);
+    TimeReader(icalcomponent *calendar, UnknownZones &unknownZones, const ComputerWallClock &clock);
 
     CalendarDate date(icalproperty *property, const icaltimetype &time) const
     {
@@ -63,11 +75,19 @@ public:
     // `zoneName` is the time's TZID, null for none.
     CalendarDate date(const icaltimetype &time, const char *zoneName) const;
 
+    // The offsets of the zone named `zoneName` from `from` to `until`, as its
+    // times are read; none for a zone known to neither, whose times are
+    // kept as written.
+    std::optional<ZoneOffsets> offsetsOf(const char *zoneName, qint64 from, qint64 until) const;
+    const ComputerWallClock &clock() const { return m_clock; }
+
 private:
+    icaltimezone *ownZone(const char *zoneName) const;
     // Looking a name up in the zone database costs more than reading a time.
     QTimeZone zoneNamed(const QByteArray &name) const;
 
     icalcomponent *m_calendar;
     UnknownZones &m_unknownZones;
+    const ComputerWallClock &m_clock;
     mutable QHash<QByteArray, QTimeZone> m_zones;
 };

@@ -2,11 +2,9 @@
 
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarReader.h"
-#include "exchange/calendars/LibicalOwned.h"
 
 #include <QHash>
 #include <QSet>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <vector>
@@ -103,44 +101,6 @@ BoundedRecurrence SeriesExpansion::instantsOf(const icalrecurrencetype &rule, ic
                              inSeriesTerms(m_last.endOfDay(), 3600, startProperty, start, times), budget);
 }
 
-bool SeriesExpansion::fallsOnItsOwnDays(icalcomponent *series, const TimeReader &times)
-{
-    icalproperty *startProperty = icalcomponent_get_first_property(series, ICAL_DTSTART_PROPERTY);
-    const icaltimetype start = icalcomponent_get_dtstart(series);
-    const char *zone = zoneNameOf(startProperty);
-    if (start.is_date || (!icaltime_is_utc(start) && (!zone || QTimeZone::systemTimeZoneId() == zone)))
-        return true;
-    const auto daysMoved = [&](const icaltimetype &time) {
-        return times.date(startProperty, time).beginningOfDay().daysSinceDate(wallClockDate(time).beginningOfDay());
-    };
-    const int moved = daysMoved(start);
-    const icalrecurrencetype rule = icalproperty_get_rrule(icalcomponent_get_first_property(series, ICAL_RRULE_PROPERTY));
-    const bool byWholeDays = (rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE) &&
-                             !hasRuleList(rule.by_day) && !hasRuleList(rule.by_month_day) &&
-                             !hasRuleList(rule.by_year_day) && !hasRuleList(rule.by_week_no) &&
-                             !hasRuleList(rule.by_month) && !hasRuleList(rule.by_set_pos);
-    if (moved != 0 && !byWholeDays)
-        return false;
-    // The check spends the import's steps: a file of thousands of series in
-    // a zone of its own would otherwise walk each over the whole calendar.
-    // One the steps do not reach is not known to fall on its own days.
-    BoundedRecurrence instants = instantsOf(rule, startProperty, start, 0, times, m_budget);
-    // One rule of one zone walked from the same beginning to the same end
-    // gives the same instants.
-    const OwnedBuffer ruleText(icalrecurrencetype_as_string_r(const_cast<icalrecurrencetype *>(&rule)));
-    const QString walk = QString::fromUtf8(zone ? zone : "UTC") + u'|' + QString::fromUtf8(ruleText.get()) + u'|' +
-                         writtenTime(instants.begin()) + u'|' + writtenTime(instants.end()) + u'|' +
-                         QString::number(moved);
-    if (const auto known = m_ownDays.constFind(walk); known != m_ownDays.cend())
-        return *known;
-    bool own = true;
-    for (icaltimetype next = instants.next(); own && !icaltime_is_null_time(next); next = instants.next())
-        own = daysMoved(next) == moved;
-    own = own && !instants.cut() && !m_budget.stopped();
-    m_ownDays.insert(walk, own);
-    return own;
-}
-
 void SeriesExpansion::expand(const QString &uid, const ComponentGroup &group, const TimeReader &times,
                              ImportedCalendar &result)
 {
@@ -184,7 +144,7 @@ void SeriesExpansion::expand(const QString &uid, const ComponentGroup &group, co
     }
     for (icalproperty *added = icalcomponent_get_first_property(series, ICAL_RDATE_PROPERTY); added && room;
          added = icalcomponent_get_next_property(series, ICAL_RDATE_PROPERTY)) {
-        const icaldatetimeperiodtype date = icalproperty_get_rdate(added);
+        const icaldatetimeperiodtype date = addedDateAsWritten(added);
         if (!icaltime_is_null_time(date.time)) {
             room = occurrences.take({times.date(added, date.time), {}, writtenTime(date.time)});
         } else if (!icaltime_is_null_time(date.period.start)) {
@@ -205,7 +165,7 @@ void SeriesExpansion::expand(const QString &uid, const ComponentGroup &group, co
     QSet<CalendarDate> daysLeftOut;
     for (icalproperty *exdate = icalcomponent_get_first_property(series, ICAL_EXDATE_PROPERTY); exdate;
          exdate = icalcomponent_get_next_property(series, ICAL_EXDATE_PROPERTY)) {
-        const CalendarDate instant = times.date(exdate, icalproperty_get_exdate(exdate));
+        const CalendarDate instant = times.date(exdate, timeAsWritten(exdate));
         leftOut.insert(instant);
         if (!occurrences.byInstant().contains(instant))
             daysLeftOut.insert(instant.beginningOfDay());
@@ -265,7 +225,7 @@ void SeriesExpansion::expand(const QString &uid, const ComponentGroup &group, co
         const Span span = override->fields.span(times);
         if (span.end < m_first || span.start > m_last.endOfDay() || copies >= mostCopies)
             continue;
-        const QString written = writtenTime(icalcomponent_get_recurrenceid(override->component));
+        const QString written = writtenTime(recurrenceIdAsWritten(override->component));
         result.events.append(override->fields.asEvent(uid + u'/' + written, group.line, times));
         ++copies;
     }

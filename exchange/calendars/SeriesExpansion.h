@@ -3,7 +3,6 @@
 #include "exchange/calendars/BoundedRecurrence.h"
 #include "exchange/calendars/ICalendarComponents.h"
 
-#include <QHash>
 #include <QString>
 
 class ExpansionBudget;
@@ -20,16 +19,6 @@ class SeriesExpansion
 {
 public:
     SeriesExpansion(const CalendarDate &first, const CalendarDate &last, ExpansionBudget &budget);
-
-    // Whether a series the model could hold comes in right as one: the model
-    // repeats its rule from its start as this computer's clock has it, so a
-    // series of another zone whose occurrences fall on other days here than
-    // in their own zone (09:30 in Sydney is the evening before in Europe)
-    // is brought in as copies, unless it repeats by whole days or weeks
-    // alone, always the same days later. Checking walks the series over the
-    // range, spending the import's steps; series that walk the same instants
-    // of one zone (a file's daily series at nine) are walked once.
-    bool fallsOnItsOwnDays(icalcomponent *series, const TimeReader &times);
 
     // The copies of the series of `group`, known by `uid`, appended to the
     // events of `result`; told there when a limit cut it short.
@@ -56,7 +45,4 @@ private:
     CalendarDate m_first;
     CalendarDate m_last;
     ExpansionBudget &m_budget;
-    // The answers of the walks made, by the zone, the rule's steps and the
-    // walk's ends.
-    QHash<QString, bool> m_ownDays;
 };

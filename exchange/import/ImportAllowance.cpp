@@ -20,7 +20,7 @@ bool ImportAllowance::take(const CalendarDate &start, const RecurrenceRule *rule
 {
     if (m_cutShort)
         return false;
-    qint64 adds = EventWeight * (1 + changed);
+    qint64 adds = ImportCost::Event * (1 + changed);
     // The occurrences as the model will make them; the expansion stops at a
     // century of days, so one series never outweighs the whole allowance.
     RecurrenceExpansion::Result days;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/import/ImportCost.h"
 #include "model/RecurrenceExpansion.h"
 #include "platform/values/CalendarDate.h"
 
@@ -13,20 +14,14 @@ class Calendar;
 // fit cuts the import short there: it and every event after it are left out
 // (and told), the import's events before it stay.
 //
-// A whole event (a single event, a series' own, a changed occurrence) holds
-// its own dates, title and look, and costs EventWeight times what an
-// occurrence of a series costs (some 2.7 KB and 20 us against 0.4 KB and a
-// microsecond here). The bound takes ten thousand events of a busy working
-// calendar with their repeats over two years (some 290,000 occurrences),
-// and at the most a hundred thousand whole events, some 300 MB and 3 s of
-// the import's own work: the worst file for it takes well under 1 GB and 10
-// s while it is imported.
+// Each is priced as ImportCost prices it, and the bound is the import's
+// share for what it adds: the worst file for it takes well under 1 GB and
+// 10 s while it is imported.
 class ImportAllowance
 {
 public:
-    static constexpr qint64 EventWeight = 5;
     // In occurrences.
-    static constexpr qint64 MostAdded = 100000 * EventWeight;
+    static constexpr qint64 MostAdded = ImportCost::Adding;
 
     // The calendar's range is read now: an allowance is kept on any thread.
     explicit ImportAllowance(const Calendar &calendar, qint64 mostAdded = MostAdded);
@@ -41,7 +36,7 @@ public:
               RecurrenceExpansion::Expanded *expanded = nullptr);
     bool cutShort() const { return m_cutShort; }
     // How many single events the allowance takes: what the user is told.
-    qint64 mostEvents() const { return m_mostAdded / EventWeight; }
+    qint64 mostEvents() const { return m_mostAdded / ImportCost::Event; }
 
 private:
     CalendarDate m_first;

@@ -58,7 +58,7 @@ QStringList leftOutTexts(const OV4ImportReport &report)
     if (!report.cutRepeats.isEmpty())
         texts.append(formatted(QStringLiteral("OldDocumentCutRepeatsMsg"),
                                {ImportTexts::namedList(report.cutRepeats, [](const CutSeries &cut) {
-                                   return ImportTexts::counted(QStringLiteral("OldDocumentCutRepeatOneCopyItem"),
+                                   return ImportTexts::counted(QStringLiteral("OldDocumentCutRepeatOneDayItem"),
                                                                QStringLiteral("OldDocumentCutRepeatItem"), cut.copies,
                                                                {cut.position, ImportTexts::number(cut.copies)});
                                })}));

@@ -9,7 +9,6 @@
 #include "exchange/legacy/OV4Repetition.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
-#include "model/DetachingBatch.h"
 #include "model/DisplayStyle.h"
 #include "model/Recurrence.h"
 
@@ -19,19 +18,13 @@
 
 namespace {
 
-// An event of an old document can stand for a copy on every day of the
-// calendar: Cancel is heard among them.
-constexpr qsizetype CopiesBetweenCancelChecks = 64;
-
-const QString StartDateKey = QStringLiteral("startDate");
-
 bool keepsGoing(const OV4DocumentImport::Progress &progress, int done, int total)
 {
     return !progress || progress(done, total);
 }
 
-// The events' progress moves within an event too, as its copies are made:
-// an event can stand for a copy on every day of the calendar.
+// The events' progress moves within an event too, as its days are walked:
+// an event can walk every day of a long calendar.
 constexpr int ProgressStepsPerEvent = 100;
 
 } // namespace
@@ -156,10 +149,7 @@ bool OV4DocumentImport::importEvents(const OV4File &file)
         if (!keepsGoing(m_eventProgress, m_eventStep, steps))
             return false;
         const OV4Event &old = events.at(i);
-        const auto keepGoing = [this, i, steps](double madeOfEvent) {
-            return keepsGoing(m_eventProgress, i * ProgressStepsPerEvent + int(madeOfEvent * ProgressStepsPerEvent), steps);
-        };
-        if (old.eKind == OV4Event::DatedEvent && !importDatedEvent(old, savedPicture(old), keepGoing))
+        if (old.eKind == OV4Event::DatedEvent && !importDatedEvent(old, savedPicture(old)))
             return false;
         if (old.eKind == OV4Event::FloatingText)
             importFloatingText(old, savedPicture(old));
@@ -179,8 +169,7 @@ void OV4DocumentImport::tellWithoutPicture(const OV4Event &old, const SavedLegac
         m_report.withoutPictureNumbers.append(old.recordNumber);
 }
 
-bool OV4DocumentImport::importDatedEvent(const OV4Event &old, const SavedLegacyPicture *picture,
-                                          const std::function<bool(double madeOfEvent)> &keepGoing)
+bool OV4DocumentImport::importDatedEvent(const OV4Event &old, const SavedLegacyPicture *picture)
 {
     const int number = old.recordNumber;
     if (old.eventText.isEmpty() && old.pictureID == 0)
@@ -205,49 +194,29 @@ bool OV4DocumentImport::importDatedEvent(const OV4Event &old, const SavedLegacyP
             return false;
     }
     RecurrenceExpansion::Expanded expanded;
-    if (!repetition || !m_allowance->take(day, repetition->rule ? &*repetition->rule : nullptr,
-                                          repetition->detachedDates.size(), &expanded)) {
+    if (!repetition || !m_allowance->take(repetition->start, repetition->rule ? &*repetition->rule : nullptr, 0,
+                                          &expanded)) {
         m_report.leftOutEventNumbers.append(number);
         m_report.mostEvents = m_allowance->mostEvents();
         return true;
     }
-    CalendarEvent *event = makeAllDayEvent(day, importedTitle(old.eventText, number));
+    CalendarEvent *event = makeAllDayEvent(repetition->start, importedTitle(old.eventText, number));
     if (!event)
         return true;
     if (picture && event->displayStyle())
         event->displayStyle()->changePicture(picture->path);
     tellWithoutPicture(old, picture);
+    // Its occurrences are made as any series' are, in blocks, by the
+    // import's one step.
     if (repetition->rule) {
         if (Recurrence *recurrence = event->recurrence())
             recurrence->setRule(*repetition->rule);
         event->generateRecurringEventsAndCatalog(expanded);
     }
-    int copies = 0;
-    const bool going = makeCopies(*event, repetition->detachedDates, copies, keepGoing);
-    m_report.detachedCopies += copies;
     if (repetition->cut)
-        m_report.cutRepeats.append({number, copies});
+        m_report.cutRepeats.append({number, repetition->otherDays});
     event->setUserVerifyBeforeChanges(true);
     m_report.events.append(event);
-    return going;
-}
-
-bool OV4DocumentImport::makeCopies(CalendarEvent &event, const QList<CalendarDate> &dates, int &made,
-                                   const std::function<bool(double madeOfEvent)> &keepGoing)
-{
-    if (dates.isEmpty())
-        return true;
-    // Catalogued and recorded once for all the copies: each would otherwise
-    // go over every copy made before it.
-    const DetachingBatch batch(event);
-    for (qsizetype copy = 0; copy < dates.size(); ++copy) {
-        if (copy % CopiesBetweenCancelChecks == CopiesBetweenCancelChecks - 1
-            && !keepGoing(double(copy) / double(dates.size())))
-            return false;
-        if (event.makeNewDetachedEventFromEvent(&event, QVariant::fromValue(dates.at(copy)), StartDateKey,
-                                                DetachedEventSelection::Unchanged))
-            ++made;
-    }
     return true;
 }
 

@@ -21,8 +21,8 @@ struct OV4Event;
 struct OV4EventTextRecord;
 
 // Brings an old document into a calendar document: its pictures first, into
-// a new folder named after the file, then its events, each with a rule of the
-// current model or with copies on its other days, and its floating texts as
+// a new folder named after the file, then its events, each a series of the
+// current model where it repeats (OV4Repetition), and its floating texts as
 // notes on the current page. Everything it makes is one undo step (an
 // EventImportSession), and what it adds is bounded as every import's is
 // (ImportAllowance); the walks for the days of its events' repeats share one
@@ -62,15 +62,8 @@ private:
     void makeInSession(int items, const std::function<bool()> &making);
     // False once Cancel was chosen.
     bool importEvents(const OV4File &file);
-    // `keepGoing` is asked among the event's copies, with the share of them
-    // made. False once Cancel was chosen (the event keeps the copies made by
-    // then).
-    bool importDatedEvent(const OV4Event &old, const SavedLegacyPicture *picture,
-                          const std::function<bool(double madeOfEvent)> &keepGoing);
-    // The event's copies on `dates`, counted in `made`; false once Cancel
-    // was chosen among them.
-    bool makeCopies(CalendarEvent &event, const QList<CalendarDate> &dates, int &made,
-                    const std::function<bool(double madeOfEvent)> &keepGoing);
+    // False once Cancel was chosen (heard in the walk for its days).
+    bool importDatedEvent(const OV4Event &old, const SavedLegacyPicture *picture);
     // A new all-day event of the import on `day`, its change questions off.
     CalendarEvent *makeAllDayEvent(const CalendarDate &day, const QString &title);
     void importFloatingText(const OV4Event &old, const SavedLegacyPicture *picture);

@@ -20,8 +20,6 @@ struct OV4ImportReport
     QList<ManagedObject *> events;
     // Floating texts, each a note on the current page.
     QList<DisplayItem *> notes;
-    // Copies made on the days of events whose repetition no rule gives.
-    int detachedCopies = 0;
     // The texts of events that held no date, and where each stands among the
     // file's event records (from 1).
     QStringList failedTitles;
@@ -47,7 +45,7 @@ struct OV4ImportReport
     // file did not give or which could not be saved.
     QList<int> withoutPictureNumbers;
     // Events whose days the walk through their repeats had not all found
-    // when the document's steps ran out: they came with the copies shown.
+    // when the document's steps ran out: they came on the days shown.
     QList<CutSeries> cutRepeats;
     // The pictures, saved before the events are made.
     struct Pictures

@@ -13,8 +13,8 @@
 namespace {
 
 // An old document of `count` events over 2025, each on every day by one
-// generator and on every other day by a second, which brings copies: an
-// import of some seconds that stays on the main thread.
+// generator and on every other day by a second, which no rule of one gives:
+// an import of a second or more that stays on the main thread.
 QByteArray repeatingOldDocument(int count)
 {
     using namespace legacy;
@@ -99,7 +99,7 @@ private:
 
 // The previous version's import makes its events on the main thread: its
 // status panel comes framed, over the document's window, and its bar moves
-// while the events' copies are made.
+// while the events are made.
 TEST(Program, ThePreviousVersionsImportShowsItsPanelOverTheWindowAndMovesItsBar)
 {
     const FramedDisplay display(WindowFraming::ByWindowManager);
@@ -109,7 +109,7 @@ TEST(Program, ThePreviousVersionsImportShowsItsPanelOverTheWindowAndMovesItsBar)
     {
         QFile file(oldDocument);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(repeatingOldDocument(40));
+        file.write(repeatingOldDocument(1000));
     }
     const XDoTool tool(display.name());
     session.start({monthGridPackage(session, QStringLiteral("Year"))}, display.name());

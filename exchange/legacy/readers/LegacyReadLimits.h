@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/import/ImportCost.h"
+
 #include <QtGlobal>
 
 // Bounds on what the readers of old files take from a file. They lie far past
@@ -20,6 +22,6 @@ inline constexpr int MaximumHunkTreeNodes = MaximumLegacyHunks;
 inline constexpr int MaximumHunkTreeEntries = 1000000;
 // Steps walked for the repeat dates of one document, over all its events
 // and their generators (a day of a walk through the days, or one stride of
-// a generator's interval): under a second of work, and a thousand events
-// walked day by day through twenty-five years.
-inline constexpr qint64 MaximumWalkedSteps = 10000000;
+// a generator's interval): the import's share for them, under a second of
+// work, and a thousand events walked day by day through twenty-five years.
+inline constexpr qint64 MaximumWalkedSteps = ImportCost::MostWalkedDays;

@@ -418,12 +418,13 @@ TEST_F(BoundedWorkTest, RulesThatMakeManyInstantsAPeriodAreCutShortWithinTheImpo
 }
 
 // A thousand daily series in a zone of their own, in a calendar of ten
-// years: checking whether each falls on its own days here walks them over
-// the calendar, spending the import's steps, and series that walk the same
-// instants (all at nine) are walked once. Each of a thousand times of day
-// takes a walk of its own: the steps run out, the series they reach come in
-// as series, the others are cut short and named.
-TEST_F(BoundedWorkTest, SeriesOfAnotherZoneAreCheckedWithinTheImportsSteps)
+// years: whether each falls on its own days here is told from the two
+// zones' offsets, not by walking it, and spends none of the import's steps,
+// whether all are at nine or each at a time of its own. Those that fall on
+// their own days come in as series; the evening ones, on the next day here
+// but for the weeks the two zones change their clocks apart, as copies: a
+// walk of their own each, the steps' only use.
+TEST_F(BoundedWorkTest, SeriesOfAnotherZoneAreCheckedWithoutTheImportsSteps)
 {
     QByteArray eachItsOwnTime;
     for (int series = 0; series < 1000; ++series)
@@ -434,10 +435,13 @@ TEST_F(BoundedWorkTest, SeriesOfAnotherZoneAreCheckedWithinTheImportsSteps)
     {
         const char *name;
         QByteArray text;
-        bool walkedOnce;
+        // New York's times from 18:00 to 19:00 are the next day here, but
+        // for the weeks in March and autumn when only one zone has summer
+        // time.
+        int movingDays;
     } files[] = {
-        {"all at nine", seriesText(1000, ";TZID=America/New_York:20080101T090000", "FREQ=DAILY"), true},
-        {"each at its own time", calendarText(eachItsOwnTime), false},
+        {"all at nine", seriesText(1000, ";TZID=America/New_York:20080101T090000", "FREQ=DAILY"), 0},
+        {"each at its own time", calendarText(eachItsOwnTime), 60},
     };
     const CalendarDate first(2008, 1, 1);
     const CalendarDate last(2017, 12, 31);
@@ -450,14 +454,10 @@ TEST_F(BoundedWorkTest, SeriesOfAnotherZoneAreCheckedWithinTheImportsSteps)
         qsizetype kept = 0;
         for (const ImportedEvent &event : read.events)
             kept += event.rule ? 1 : 0;
-        EXPECT_EQ(kept + read.cutSeries.size(), 1000) << "every series comes in or is named";
-        if (file.walkedOnce) {
-            EXPECT_EQ(kept, 1000);
-            EXPECT_GT(reading->stepsLeft, ExpansionBudget::MostSteps - 2 * 3653);
-        } else {
-            EXPECT_GT(kept, 0);
-            EXPECT_EQ(reading->stepsLeft, 0) << "the steps ran out before all were checked";
-        }
+        EXPECT_EQ(kept, 1000 - file.movingDays);
+        EXPECT_EQ(read.expandedSeries, file.movingDays);
+        if (file.movingDays == 0)
+            EXPECT_EQ(reading->stepsLeft, ExpansionBudget::MostSteps) << "the check took steps";
         expectTheSameCutAsAHolidayList(file.text, first, last, read.cutSeries);
     }
 }

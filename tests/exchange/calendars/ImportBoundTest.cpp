@@ -21,7 +21,7 @@ class ImportBoundTest : public CalendarImportFixture
 {
 protected:
     static constexpr int Events = 100;
-    static constexpr qint64 MostAdded = Events * ImportAllowance::EventWeight;
+    static constexpr qint64 MostAdded = Events * ImportCost::Event;
 
     ImportBoundTest() { importHub->setMostAdded(MostAdded); }
 
@@ -92,7 +92,7 @@ private:
 // and the import is cut short at the first that does not fit, and says so.
 TEST_F(ImportBoundTest, ACalendarFileOfSeriesIsCutShortAtWhatOneImportAdds)
 {
-    const int fitting = int(MostAdded / (ImportAllowance::EventWeight + 52));
+    const int fitting = int(MostAdded / (ImportCost::Event + 52));
     const int series = fitting + 3;
     QByteArray components;
     for (int index = 1; index <= series; ++index)
@@ -128,8 +128,8 @@ TEST_F(ImportBoundTest, AnEventTextFileOfPlainRowsIsCutShortAtWhatOneImportAdds)
 // still fit where occurrences alone would have filled the import.
 TEST_F(ImportBoundTest, AWholeEventWeighsMoreThanAnOccurrence)
 {
-    const qint64 daily = ImportAllowance::EventWeight + 365;
-    const int plainFitting = int((MostAdded - daily) / ImportAllowance::EventWeight);
+    const qint64 daily = ImportCost::Event + 365;
+    const int plainFitting = int((MostAdded - daily) / ImportCost::Event);
     QByteArray text = "Walk\t1\t1/1/08\t1/1/08\tRRULE:FREQ=DAILY\n" +
                       QByteArray("a\t1\t1/1/08\t1/1/08\n").repeated(plainFitting + 1);
     const ImportReport report = importText(text);
@@ -148,7 +148,7 @@ TEST_F(ImportBoundTest, TheLargestImportOfAFileStaysWithinAGigabyte)
     HeapPeak heap;
     const ImportReport report = importHub->eventFileImportController().importFromTextFile(file, EventFileFormat::TabSeparated);
     EventLoopTurn::finish();
-    EXPECT_EQ(report.created, ImportAllowance::MostAdded / ImportAllowance::EventWeight);
+    EXPECT_EQ(report.created, ImportAllowance::MostAdded / ImportCost::Event);
     EXPECT_LT(heap.stop(), size_t(1) << 30);
 }
 

@@ -4,8 +4,9 @@ independent reading of it gives, with the titles it gives: python3-icalendar
 reads each event, python3-dateutil expands its rules, the zones the file
 defines (else the system's) place its times. Each file is imported into a new
 calendar over the years its events start in (at most four) by the
-import_events tool, in the zone Europe/Berlin, and every day's titles are
-compared with those the tool lists for that day.
+import_events tool, on a computer set to the zone Europe/Berlin (or the one
+--zone names), and every day's titles are compared with those the tool lists
+for that day.
 
 What the reading takes from a file, as the program documents it: the events
 of its calendars and those written without one (not those inside other
@@ -19,7 +20,7 @@ the system knows keeps its times as written. An all-day event is listed on
 each of its days, a timed one on the day it starts; a title is the summary,
 then " : " and the description where there is one.
 
-usage: check_calendar_files.py [--share K/N] IMPORT_EVENTS FOLDER...
+usage: check_calendar_files.py [--share K/N] [--zone NAME] IMPORT_EVENTS FOLDER...
 With --share, only the K-th of N shares of the files (in name order, every
 N-th from the K-th), so that N runs side by side check them all.
 Exits 77 (skipped) when python3-icalendar or python3-dateutil is missing.
@@ -40,6 +41,7 @@ except ImportError as missing:
     print("skipped: %s (install python3-icalendar and python3-dateutil)" % missing)
     sys.exit(77)
 
+# The computer's zone, which --zone sets.
 HERE = zoneinfo.ZoneInfo("Europe/Berlin")
 UTC = datetime.timezone.utc
 MOST_YEARS = 4
@@ -391,7 +393,7 @@ def own_home(home):
     inside `home`: what it writes goes with the check."""
     folders = {"HOME": "", "XDG_CONFIG_HOME": ".config", "XDG_CACHE_HOME": ".cache",
                "XDG_DATA_HOME": ".local/share", "XDG_STATE_HOME": ".local/state", "TMPDIR": "tmp"}
-    environment = dict(os.environ, TZ="Europe/Berlin", QT_QPA_PLATFORM="offscreen")
+    environment = dict(os.environ, TZ=HERE.key, QT_QPA_PLATFORM="offscreen")
     for name, folder in folders.items():
         environment[name] = os.path.join(home, folder)
         os.makedirs(environment[name], exist_ok=True)
@@ -413,10 +415,14 @@ def imported_days(tool, path, window, environment):
 
 
 def main():
+    global HERE
     arguments = sys.argv[1:]
     share, shares = 1, 1
     if arguments[:1] == ["--share"] and len(arguments) > 1:
         share, shares = (int(number) for number in arguments[1].split("/"))
+        arguments = arguments[2:]
+    if arguments[:1] == ["--zone"] and len(arguments) > 1:
+        HERE = zoneinfo.ZoneInfo(arguments[1])
         arguments = arguments[2:]
     if len(arguments) < 2 or not 1 <= share <= shares:
         print(__doc__)

@@ -124,20 +124,20 @@ TEST_F(ImportOV4ControllerTest, CancelStopsBetweenItemsAndNothingIsAskedForAnUnr
     EXPECT_EQ(prompter.unansweredCount(), 0);
 }
 
-// An event can stand for a copy on every day of the calendar: the status
-// panel, on the document's window, moves as its copies are made, not only
-// from one event to the next.
-TEST_F(ImportOV4ControllerTest, TheStatusPanelMovesWithTheCopiesOfAnEvent)
+// The status panel, on the document's window, moves from one event to the
+// next, those that repeat on every day of the calendar among them.
+TEST_F(ImportOV4ControllerTest, TheStatusPanelMovesWithTheEvents)
 {
     QWidget window;
     hub.setSheetWindow(&window);
     const RawDate first{2004, 1, 1};
     const GeneratorRecord daily{.base = first, .interval = {.days = 1}, .start = first, .end = {2004, 12, 31}};
     const GeneratorRecord everyOtherDay{.base = first, .interval = {.days = 2}, .start = first, .end = {2004, 12, 31}};
-    EXPECT_TRUE(controller.importOV4FileAtPath(
-        write("Daily.ov4", legacy::document({{"Evnt", 1, eventRecord({.text = "Walk", .instances = {{first}},
-                                                                      .generators = {daily, everyOtherDay}})}})),
-        PicturesElsewhere));
+    QList<legacy::Hunk> hunks;
+    for (quint32 number = 1; number <= 8; ++number)
+        hunks.append({"Evnt", number, eventRecord({.id = number, .text = "Walk", .instances = {{first}},
+                                                   .generators = {daily, everyOtherDay}})});
+    EXPECT_TRUE(controller.importOV4FileAtPath(write("Daily.ov4", legacy::document(hunks)), PicturesElsewhere));
     // The reading's panel, then the making's.
     const std::vector<ScriptedPrompter::ProgressRecord> panels = prompter.progressPanels();
     ASSERT_EQ(panels.size(), 2u);
@@ -146,7 +146,7 @@ TEST_F(ImportOV4ControllerTest, TheStatusPanelMovesWithTheCopiesOfAnEvent)
     const std::vector<double> &values = panels.back().values;
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << testing::PrintToString(values);
     const auto within = std::count_if(values.begin(), values.end(), [](double value) { return value > 0 && value < 100; });
-    EXPECT_GE(within, 3) << "the bar stood still while the copies were made";
+    EXPECT_GE(within, 3) << "the bar stood still while the events were made";
 }
 
 TEST_F(ImportOV4ControllerTest, ClassicResourceFilesGiveTheirPicturesToTheLibrary)

@@ -45,16 +45,29 @@ protected:
 };
 
 // A document of `count` events that repeat from 1904 by a generator that
-// walks the days and takes none, the 31st of February: each walks the whole
-// calendar.
-inline QByteArray neverOnADayEvents(int count)
+// walks the days and takes those `constraints` allow.
+inline QByteArray constrainedFrom1904(int count, const legacy::Constraints &constraints)
 {
     using namespace legacy;
-    const GeneratorRecord never{.base = {1904, 1, 1}, .start = {1904, 1, 1}, .repeats = 1,
-                                .constraints = Constraints{.months = 1 << 2, .weekDays = int(bits(1, 7)),
-                                                           .dates = 1u << 31, .weeks = int(bits(1, 5))}};
+    const GeneratorRecord generator{.base = {1904, 1, 1}, .start = {1904, 1, 1}, .repeats = 1, .constraints = constraints};
     QList<Hunk> hunks;
     for (quint32 number = 1; number <= quint32(count); ++number)
-        hunks.append({"Evnt", number, eventRecord({.id = number, .text = "Never", .generators = {never}})});
+        hunks.append({"Evnt", number,
+                      eventRecord({.id = number, .text = "Walk " + QByteArray::number(number), .generators = {generator}})});
     return document(hunks);
+}
+
+// Every bit of every constraint set, as old documents hold them: the
+// generator takes every day.
+inline const legacy::Constraints EveryConstraintBit{.months = 0xFFFF, .weekDays = 0xFFFF, .dates = 0xFFFFFFFF,
+                                                    .fromEnd = 0xFFFFFFFF, .weeks = 0xFFFF, .weeksFromEnd = 0xFFFF,
+                                                    .weekStart = 0xFF};
+
+// A generator that walks the days and takes none, the 31st of February:
+// each event walks the whole calendar.
+inline QByteArray neverOnADayEvents(int count)
+{
+    using legacy::bits;
+    return constrainedFrom1904(count, {.months = 1 << 2, .weekDays = int(bits(1, 7)), .dates = 1u << 31,
+                                       .weeks = int(bits(1, 5))});
 }

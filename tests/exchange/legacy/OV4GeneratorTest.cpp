@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 quint32 bitsFrom(int first, int last)
@@ -58,6 +60,17 @@ OV4Repetition repetitionOf(const OV4Event &event, const CalendarDate &eventDay, 
 QList<CalendarDate> days(std::initializer_list<CalendarDate> dates)
 {
     return QList<CalendarDate>(dates);
+}
+
+// The days the event is on in the calendar from `start` to `end`, as its
+// series makes them: its own and its rule's, ascending.
+QList<CalendarDate> daysOf(const OV4Repetition &repetition, const CalendarDate &start, const CalendarDate &end)
+{
+    QList<CalendarDate> made{repetition.start};
+    if (repetition.rule)
+        made += RecurrenceExpansion::recurrenceDates(*repetition.rule, repetition.start, start, end)
+                    .dates.value_or(QList<CalendarDate>());
+    return made;
 }
 
 const CalendarDate March3(2004, 3, 3);
@@ -235,8 +248,9 @@ TEST(OV4Generator, EventDatesLeaveOutNormalAndDeletedInstances)
               days({CalendarDate(2004, 3, 10), CalendarDate(2004, 3, 24), CalendarDate(2004, 3, 31)}));
 }
 
-// Whatever form an old event takes in the calendar, rule or copies, its days
-// there are exactly those of the old program's walk.
+// Whatever rule an old event takes in the calendar, its own or one that
+// gives more days less those taken out, its days there are exactly those
+// of the old program's walk; its own only where that gives them alone.
 TEST(OV4Generator, RulesAreTakenOnlyWhereTheyGiveTheWalksDays)
 {
     const CalendarDate start(2004, 1, 1);
@@ -281,17 +295,16 @@ TEST(OV4Generator, RulesAreTakenOnlyWhereTheyGiveTheWalksDays)
         ASSERT_FALSE(walked.isEmpty());
 
         const OV4Repetition repetition = repetitionOf(event, eventDay, start, end);
-        EXPECT_EQ(repetition.rule.has_value(), test.byRule);
-        if (repetition.rule) {
-            EXPECT_TRUE(repetition.detachedDates.isEmpty());
-            EXPECT_EQ(RecurrenceExpansion::recurrenceDates(*repetition.rule, eventDay, start, end).dates, walked);
-        } else {
-            EXPECT_EQ(repetition.detachedDates, walked);
-        }
+        ASSERT_TRUE(repetition.rule);
+        if (test.byRule)
+            EXPECT_EQ(*repetition.rule, *populateRecurrence(event));
+        walked.append(eventDay);
+        std::sort(walked.begin(), walked.end());
+        EXPECT_EQ(daysOf(repetition, start, end), walked);
     }
 }
 
-TEST(OV4Generator, AnUntranslatableEventIsCopiedOntoItsOtherDays)
+TEST(OV4Generator, AnUntranslatableEventRepeatsOnItsOtherDays)
 {
     OV4Generator generator = constrained(OV4Generator::CustomRepeat, March3, CalendarDate(2004, 3, 17));
     generator.validWeekDays = 1 << 4;
@@ -300,8 +313,44 @@ TEST(OV4Generator, AnUntranslatableEventIsCopiedOntoItsOtherDays)
     ASSERT_FALSE(event.canTranslateRecurrence());
     const OV4Repetition repetition =
         repetitionOf(event, March3, CalendarDate(2004, 1, 1), CalendarDate(2004, 12, 31));
-    EXPECT_FALSE(repetition.rule);
-    EXPECT_EQ(repetition.detachedDates, days({CalendarDate(2004, 3, 10), CalendarDate(2004, 3, 17)}));
+    ASSERT_TRUE(repetition.rule);
+    EXPECT_EQ(repetition.start, March3);
+    EXPECT_EQ(daysOf(repetition, CalendarDate(2004, 1, 1), CalendarDate(2004, 12, 31)),
+              days({March3, CalendarDate(2004, 3, 10), CalendarDate(2004, 3, 17)}));
+}
+
+// An event whose own day is before the calendar is on the days it has in
+// the calendar and on no other there, by its own rule where that gives
+// them, else from the first of them, or on the one alone.
+TEST(OV4Generator, AnEventBeforeTheCalendarIsOnItsDaysInIt)
+{
+    const CalendarDate start(2004, 1, 1);
+    const CalendarDate end(2004, 12, 31);
+    const struct
+    {
+        const char *name;
+        OV4Generator generator;
+        QList<CalendarDate> days;
+    } cases[] = {
+        {"one day in the calendar, by its own rule", stepping({.days = 400}, CalendarDate(2003, 10, 1)),
+         days({CalendarDate(2004, 11, 4)})},
+        {"one day in the calendar, no rule of its own", stepping({.months = 13, .days = 3}, CalendarDate(2003, 10, 1)),
+         days({CalendarDate(2004, 11, 4)})},
+        {"three days in the calendar, no rule of its own",
+         stepping({.months = 1, .days = 3}, CalendarDate(2003, 11, 1)),
+         days({CalendarDate(2004, 1, 7), CalendarDate(2004, 2, 10), CalendarDate(2004, 3, 13)})},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        OV4Generator generator = test.generator;
+        generator.EndOfRange = test.days.constLast();
+        OV4Event event;
+        event.iterators = {generator};
+        const OV4Repetition repetition = repetitionOf(event, generator.BaseDate, start, end);
+        QList<CalendarDate> inCalendar = daysOf(repetition, start, end);
+        inCalendar.removeIf([&start](const CalendarDate &day) { return day < start; });
+        EXPECT_EQ(inCalendar, test.days);
+    }
 }
 
 // March 2024 begins on a Friday and June 2024 on a Saturday: with weeks from
@@ -346,7 +395,7 @@ TEST(OV4Generator, WeeklyStepsWithoutARangeRepeatWithoutEnd)
     ASSERT_TRUE(repetition.rule);
     EXPECT_EQ(repetition.rule->frequency(), WeeklyFreq);
     EXPECT_TRUE(repetition.rule->until().isNull());
-    EXPECT_TRUE(repetition.detachedDates.isEmpty());
+    EXPECT_TRUE(repetition.rule->exceptiondates().isEmpty());
 }
 
 // A range from year 1 to 9999 is walked over the calendar's days only: far

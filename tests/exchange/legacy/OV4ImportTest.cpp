@@ -1,6 +1,8 @@
 #include "LegacyImportFixture.h"
 
 #include "document/CalendarLayout.h"
+#include "document/DocumentLifecycle.h"
+#include "document/DocumentPackage.h"
 #include "elements/items/DisplayItem.h"
 #include "exchange/legacy/OV4DocumentImport.h"
 #include "model/Calendar.h"
@@ -40,10 +42,26 @@ protected:
 
     OV4ImportReport import(const QList<Hunk> &hunks, const QString &name = QStringLiteral("Family.ov4"))
     {
+        return importWritten(legacy::document(hunks), name);
+    }
+
+    OV4ImportReport importWritten(const QByteArray &written, const QString &name)
+    {
         OV4DocumentImport importer(document, pictures.path());
-        const OV4ImportReport report = importer.importOV4FileAtPath(write(name, legacy::document(hunks)));
+        const OV4ImportReport report = importer.importOV4FileAtPath(write(name, written));
         EventLoopTurn::finish();
         return report;
+    }
+
+    // The document saved to a package of its own and opened again, as the
+    // user's next session opens it.
+    std::unique_ptr<CalendarDocument> savedAndOpened()
+    {
+        const QString path = pictures.filePath(QStringLiteral("Saved%1.orvane").arg(++m_saves));
+        EXPECT_FALSE(DocumentPackage::saveAs(document, path).has_value());
+        DocumentOpenResult opened = DocumentLifecycle::open(path);
+        EventLoopTurn::finish();
+        return std::move(opened.document);
     }
 
     // The titles of the events the calendar shows on the day.
@@ -56,6 +74,9 @@ protected:
     }
 
     QTemporaryDir pictures;
+
+private:
+    int m_saves = 0;
 };
 
 QByteArray smallLegacyPicture()
@@ -65,42 +86,103 @@ QByteArray smallLegacyPicture()
 
 } // namespace
 
-TEST_F(OV4ImportTest, AnUntranslatableEventGetsCopiesOnItsOtherDays)
+// The Wednesdays of a generator no rule of its own gives: the event repeats
+// on them all the same, as a series, and on no other day.
+TEST_F(OV4ImportTest, AnUntranslatableEventRepeatsOnItsOtherDays)
 {
     const OV4ImportReport report = import({{"Evnt", 1, eventRecord({.text = "Choir", .instances = {{RawMarch3}},
                                                                     .generators = {untranslatableWednesdays()}})}});
     ASSERT_EQ(report.events.size(), 1);
-    EXPECT_EQ(report.detachedCopies, 2);
     const auto *event = dynamic_cast<CalendarEvent *>(report.events.constFirst());
     EXPECT_EQ(event->startDate(), CalendarDate(2004, 3, 3));
     EXPECT_TRUE(event->allDay());
-    EXPECT_FALSE(event->recurrence() && event->recurrence()->recurs());
+    EXPECT_TRUE(event->recurrence() && event->recurrence()->recurs());
+    EXPECT_TRUE(event->internal_detachedEvents().isEmpty());
     for (const CalendarDate &day : {CalendarDate(2004, 3, 3), CalendarDate(2004, 3, 10), CalendarDate(2004, 3, 17)})
         EXPECT_EQ(titlesOn(day), QStringList{"Choir"}) << qPrintable(day.descriptionDateOnly());
     EXPECT_TRUE(titlesOn(CalendarDate(2004, 3, 24)).isEmpty());
 }
 
-// Two daily generators give one copy a day, each of which once catalogued
-// the event with every copy made before it.
-TEST_F(OV4ImportTest, CopiesOfOneEventAreCataloguedOnce)
+// Events of two generators, which no single rule of theirs gives: each
+// repeats as one series on the days either generator gives, in the
+// calendar and its saved and opened copy, each day made as a series'
+// occurrences are, not copied.
+TEST_F(OV4ImportTest, TwoGeneratorsRepeatAsOneSeriesOnTheirDays)
 {
-    std::optional<int> builds;
-    for (const int days : {8, 120}) {
-        SCOPED_TRACE(days);
-        const QDate lastDay = QDate(2004, 3, 3).addDays(days - 1);
-        const RawDate last{lastDay.year(), lastDay.month(), lastDay.day()};
-        const GeneratorRecord daily{.base = RawMarch3, .interval = {.days = 1}, .start = RawMarch3, .end = last};
-        const GeneratorRecord alsoDaily{.base = RawMarch3, .interval = {.days = 2}, .start = RawMarch3, .end = last};
+    const struct
+    {
+        const char *name;
+        int firstStep;
+        int secondStep;
+        RawDate secondStart;
+    } cases[] = {
+        {"daily and every other day", 1, 2, RawMarch3},
+        {"every second and every third day", 2, 3, RawMarch3},
+        {"weekly from two days", 7, 7, {2004, 3, 5}},
+        {"every five days and a fortnight, begun later", 5, 14, {2004, 5, 20}},
+    };
+    const CalendarDate first(2004, 3, 3);
+    const CalendarDate last(2004, 9, 30);
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        const RawDate end{2004, 9, 30};
+        const GeneratorRecord one{.base = RawMarch3, .interval = {.days = test.firstStep}, .start = RawMarch3, .end = end};
+        const GeneratorRecord other{.base = test.secondStart, .interval = {.days = test.secondStep},
+                                    .start = test.secondStart, .end = end};
         const OV4ImportReport report = import({{"Evnt", 1, eventRecord({.text = "Walk", .instances = {{RawMarch3}},
-                                                                        .generators = {daily, alsoDaily}})}});
+                                                                        .generators = {one, other}})}});
         ASSERT_EQ(report.events.size(), 1);
-        EXPECT_EQ(report.detachedCopies, days - 1);
         const auto *event = dynamic_cast<CalendarEvent *>(report.events.constFirst());
-        if (builds) {
-            EXPECT_EQ(event->catalogueBuilds(), *builds);
+        EXPECT_TRUE(event->recurrence() && event->recurrence()->recurs());
+        EXPECT_TRUE(event->internal_detachedEvents().isEmpty());
+        const CalendarDate secondFirst(test.secondStart.year, test.secondStart.month, test.secondStart.day);
+        const auto expected = [&](const CalendarDate &day) {
+            const int fromFirst = day.dayNumber() - first.dayNumber();
+            const int fromSecond = day.dayNumber() - secondFirst.dayNumber();
+            return (fromFirst >= 0 && fromFirst % test.firstStep == 0) ||
+                   (fromSecond >= 0 && fromSecond % test.secondStep == 0);
+        };
+        for (const bool reopened : {false, true}) {
+            SCOPED_TRACE(reopened ? "saved and opened" : "as made");
+            std::unique_ptr<CalendarDocument> opened;
+            Calendar *shown = calendar;
+            if (reopened) {
+                opened = savedAndOpened();
+                ASSERT_TRUE(opened);
+                shown = opened->calendar();
+            }
+            for (CalendarDate day = first.dateByAddingDays(-3); day <= last.dateByAddingDays(3); day = day.dateByAddingOneDay())
+                EXPECT_EQ(shown->eventsForDate(day).allDayEvents.size(), expected(day) && day <= last ? 1 : 0)
+                    << qPrintable(day.descriptionDateOnly());
         }
-        builds = event->catalogueBuilds();
+        document.undoManager()->undo();
+        EventLoopTurn::finish();
     }
+}
+
+// The old document of a thousand events repeating from 1904 by a generator
+// of every constraint bit, which once took each event a walk from 1904 and
+// a stored copy for each day: each comes in as one series on every day of
+// the calendar, its days made as a series' occurrences are, in one step
+// that Undo takes back whole.
+TEST_F(OV4ImportTest, EventsOfEveryConstraintBitRepeatOnEveryDay)
+{
+    const int events = 1000;
+    const OV4ImportReport report = importWritten(constrainedFrom1904(events, EveryConstraintBit), QStringLiteral("Every bit.ov4"));
+    ASSERT_EQ(report.events.size(), events);
+    EXPECT_TRUE(report.cutRepeats.isEmpty());
+    EXPECT_TRUE(report.leftOutEventNumbers.isEmpty());
+    for (ManagedObject *made : report.events) {
+        const auto *event = dynamic_cast<CalendarEvent *>(made);
+        ASSERT_TRUE(event && event->recurrence() && event->recurrence()->recurs());
+        EXPECT_EQ(event->startDate(), CalendarDate(2004, 1, 1));
+        EXPECT_TRUE(event->internal_detachedEvents().isEmpty());
+    }
+    for (CalendarDate day(2004, 1, 1); day <= CalendarDate(2004, 12, 31); day = day.dateByAddingOneDay())
+        ASSERT_EQ(calendar->eventsForDate(day).allDayEvents.size(), events) << qPrintable(day.descriptionDateOnly());
+    document.undoManager()->undo();
+    EventLoopTurn::finish();
+    EXPECT_TRUE(calendar->allEvents().isEmpty());
 }
 
 TEST_F(OV4ImportTest, ATranslatableEventRepeatsByItsRule)
@@ -109,10 +191,10 @@ TEST_F(OV4ImportTest, ATranslatableEventRepeatsByItsRule)
     const OV4ImportReport report = import(
         {{"Evnt", 1, eventRecord({.text = "Pay day", .instances = {{RawMarch3}}, .generators = {fortnightly}})}});
     ASSERT_EQ(report.events.size(), 1);
-    EXPECT_EQ(report.detachedCopies, 0);
     const auto *event = dynamic_cast<CalendarEvent *>(report.events.constFirst());
     ASSERT_TRUE(event->recurrence());
     EXPECT_EQ(event->recurrence()->frequency(), WeeklyFreq);
+    EXPECT_TRUE(event->recurrence()->exceptiondates().isEmpty());
     EXPECT_EQ(event->recurrence()->interval(), 2);
     EXPECT_EQ(event->recurrence()->until().beginningOfDay(), CalendarDate(2004, 4, 28));
     for (const CalendarDate &day : {CalendarDate(2004, 3, 17), CalendarDate(2004, 4, 28)})
@@ -225,23 +307,21 @@ TEST_F(OV4ImportTest, UnreadableFilesChangeNothingAndCancelKeepsWhatWasMade)
     EXPECT_EQ(titlesOn(CalendarDate(2004, 3, 3)), QStringList{"First"});
 }
 
-// What one import adds is bounded, the events, the occurrences of their
-// rules and the copies of those no rule gives all counted together, each
-// copy a whole event: the import is cut short at the first event that does
-// not fit, and the events from there on are left out, by number. Daily
-// events over the calendar's year, then two events with a copy on each
-// other day, then one more.
-TEST_F(OV4ImportTest, WhatOneImportAddsIsBoundedCopiesIncluded)
+// What one import adds is bounded, the events and the occurrences of their
+// series counted together, those of events no single generator gives too:
+// the import is cut short at the first event that does not fit, and the
+// events from there on are left out, by number. Daily events over the
+// calendar's year, then two events of two generators each repeating on
+// every day, then one more.
+TEST_F(OV4ImportTest, WhatOneImportAddsIsBoundedOccurrencesIncluded)
 {
     const RawDate first{2004, 1, 1};
     const RawDate last{2004, 12, 31};
     const GeneratorRecord daily{.base = first, .interval = {.days = 1}, .start = first, .end = last};
     const GeneratorRecord everyOtherDay{.base = first, .interval = {.days = 2}, .start = first, .end = last};
     const int repeating = 3;
-    // An event with its 365 other days as occurrences, and one with them as
-    // copies.
-    const qint64 dailyEvent = ImportAllowance::EventWeight + 365;
-    const qint64 copiedEvent = ImportAllowance::EventWeight * 366;
+    // An event with its 365 other days as occurrences.
+    const qint64 dailyEvent = ImportCost::Event + 365;
     QList<Hunk> hunks;
     const auto add = [&hunks, &first](const QList<GeneratorRecord> &generators) {
         const auto number = quint32(hunks.size() + 1);
@@ -253,10 +333,10 @@ TEST_F(OV4ImportTest, WhatOneImportAddsIsBoundedCopiesIncluded)
     add({daily, everyOtherDay});
     add({daily, everyOtherDay});
     add({});
-    OV4DocumentImport importer(document, pictures.path(), {}, {}, repeating * dailyEvent + copiedEvent);
+    OV4DocumentImport importer(document, pictures.path(), {}, {}, (repeating + 1) * dailyEvent + ImportCost::Event);
     const OV4ImportReport report = importer.importOV4FileAtPath(write(QStringLiteral("Family.ov4"), legacy::document(hunks)));
     EventLoopTurn::finish();
     EXPECT_EQ(report.events.size(), repeating + 1);
-    EXPECT_EQ(report.detachedCopies, 365);
+    EXPECT_EQ(calendar->eventsForDate(CalendarDate(2004, 12, 31)).allDayEvents.size(), repeating + 1);
     EXPECT_EQ(report.leftOutEventNumbers, (QList<int>{repeating + 2, repeating + 3}));
 }

@@ -154,8 +154,9 @@ TEST_F(OV4ImportToldTest, EveryRecordLeftOutIsNamedWithWhy)
 
 // The walks through the days of the events' repeats share one budget for
 // the document: a thousand events, each walking the days of a calendar to
-// the year 9999, no longer walk a million days each. The events the budget
-// does not reach come in cut short, named.
+// the year 9999 for the 29th of February, no longer walk three million days
+// each. Those walked whole repeat on every one of those days; the events
+// the budget does not reach come in with the days found, named.
 TEST_F(OV4ImportToldTest, TheEventsOfADocumentShareOneWalk)
 {
     calendar->setEndDate(CalendarDate(9999, 12, 31));
@@ -164,21 +165,31 @@ TEST_F(OV4ImportToldTest, TheEventsOfADocumentShareOneWalk)
     const int walkedWhole = int(MaximumWalkedSteps / daysEach);
     ASSERT_GT(walkedWhole, 0);
     ASSERT_LT(walkedWhole, events);
+    const legacy::Constraints leapDays{.months = 1 << 2, .weekDays = int(legacy::bits(1, 7)), .dates = 1u << 29,
+                                       .weeks = int(legacy::bits(1, 5))};
     prompter.answerAlert(AlertAnswer::First);
     const std::chrono::milliseconds before = processorTimeSpent();
     const OV4ImportReport report = controller.importOV4FileIntoFolder(
-        write(QStringLiteral("Never.ov4"), neverOnADayEvents(events)), pictures.path(), PicturesElsewhere);
-    // A million days an event took some 25 s.
+        write(QStringLiteral("Leap.ov4"), constrainedFrom1904(events, leapDays)), pictures.path(), PicturesElsewhere);
+    // Three million days an event took some 25 s.
     EXPECT_LT(processorTimeSpent() - before, 5s);
-    EXPECT_EQ(report.events.size(), events);
+    ASSERT_EQ(report.events.size(), events);
+    // The first cut short walked the first years.
+    EXPECT_EQ(calendar->eventsForDate(CalendarDate(2004, 2, 29)).allDayEvents.size(), walkedWhole + 1);
+    EXPECT_EQ(calendar->eventsForDate(CalendarDate(9996, 2, 29)).allDayEvents.size(), walkedWhole);
+    for (const CalendarDate &day : {CalendarDate(2100, 2, 28), CalendarDate(2100, 3, 1), CalendarDate(9999, 2, 28)})
+        EXPECT_TRUE(calendar->eventsForDate(day).allDayEvents.isEmpty()) << qPrintable(day.descriptionDateOnly());
     ASSERT_EQ(report.cutRepeats.size(), events - walkedWhole);
-    EXPECT_EQ(report.cutRepeats.first(), (CutSeries{walkedWhole + 1, 0}));
+    EXPECT_EQ(report.cutRepeats.first().position, walkedWhole + 1);
+    EXPECT_GT(report.cutRepeats.first().copies, 0);
     EXPECT_EQ(report.cutRepeats.last(), (CutSeries{events, 0}));
     ASSERT_EQ(prompter.alerts().size(), 1u);
     EXPECT_TRUE(prompter.alerts().back().informativeText.startsWith(
         QStringLiteral("Finding every day of some repeating events would take more than one import allows. They came in "
-                       "with the copies found by then: event %1 (0 copies), ")
-            .arg(walkedWhole + 1)))
+                       "repeating on the days found by then: event %1 (%2 more days), event %3 (0 more days), ")
+            .arg(walkedWhole + 1)
+            .arg(ImportTexts::number(report.cutRepeats.first().copies))
+            .arg(walkedWhole + 2)))
         << prompter.alerts().back().informativeText.toStdString();
 }
 
