@@ -60,8 +60,10 @@ BoundColorWell::BoundColorWell(std::unique_ptr<BoundValue> value, PanelActiveDoc
 
 BoundColorWell::~BoundColorWell()
 {
+    // Going with its pane (the program quits with the panel open): the
+    // dialog is let go, and the button, half gone, is left as it is.
     if (isActive())
-        deactivate();
+        releaseDialog();
 }
 
 QColorDialog *BoundColorWell::sharedColorDialog()
@@ -132,14 +134,19 @@ void BoundColorWell::deactivate()
 {
     if (!isActive())
         return;
-    s_activeWell = nullptr;
-    FontAndColorPanels::shared().releaseColorPanel(this);
+    releaseDialog();
     setChecked(false);
     endPick();
     if (std::exchange(m_keyboardPick, false)) {
         window()->activateWindow();
         setFocus(Qt::OtherFocusReason);
     }
+}
+
+void BoundColorWell::releaseDialog()
+{
+    s_activeWell = nullptr;
+    FontAndColorPanels::shared().releaseColorPanel(this);
 }
 
 void BoundColorWell::endPick()

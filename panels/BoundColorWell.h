@@ -58,6 +58,7 @@ protected:
 private:
     void showBoundValue();
     void takeColor(const QColor &color);
+    void releaseDialog();
     void endPick();
 
     std::unique_ptr<BoundValue> m_value;
