@@ -1,7 +1,9 @@
 #include "widgets/fontcolor/FontAndColorPanels.h"
 
 #include "widgets/placement/FloatingWindowStacking.h"
+#include "widgets/placement/PanelBesideWindow.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QEvent>
@@ -165,6 +167,11 @@ void FontAndColorPanels::announceColor()
 bool FontAndColorPanels::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Show:
+        // Sent before the window system shows it: placed now, it appears there.
+        if (watched->isWidgetType() && isSharedDialog(static_cast<QWidget *>(watched)))
+            openBesideDocumentWindow(*static_cast<QWidget *>(watched));
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         m_dragging = true;
@@ -265,6 +272,7 @@ void FontAndColorPanels::setDocumentWindow(QWidget *window)
 void FontAndColorPanels::addSharedDialog(QWidget *dialog)
 {
     m_dialogs.append(dialog);
+    dialog->installEventFilter(this);
     // Return ends what is typed in a field; it presses none of the panel's
     // buttons, which a dialog's buttons take on in turn as they get the
     // keyboard ("Pick Screen Color" would start picking a colour off the screen).
@@ -289,6 +297,20 @@ bool FontAndColorPanels::isSharedDialog(const QWidget *window) const
 {
     return std::any_of(m_dialogs.cbegin(), m_dialogs.cend(),
                        [window](const QPointer<QWidget> &dialog) { return dialog && dialog == window; });
+}
+
+void FontAndColorPanels::openBesideDocumentWindow(QWidget &dialog)
+{
+    // A dialog moved once (by us or by the user) comes back where it was:
+    // Qt itself centres one over its parent at every show until then.
+    if (!m_documentWindow || dialog.testAttribute(Qt::WA_Moved))
+        return;
+    // Clear of the floating windows (the inspector panels) and the other panels.
+    QList<const QWidget *> others;
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::Tool || isSharedDialog(window))
+            others.append(window);
+    placePanelBesideWindow(dialog, *m_documentWindow, others);
 }
 
 bool FontAndColorPanels::takeBackUnfinishedEntry(QWidget &field)

@@ -54,7 +54,9 @@ private:
 // The panels, and the other dialogs the program shares among its controls,
 // are floating windows of the document window the user works in: they stand
 // on it as the inspector panels do (standOnWindow), above every document
-// window and below other programs' windows.
+// window and below other programs' windows. Each opens beside that window the
+// first time it shows (placePanelBesideWindow), not over the page being
+// edited; from then on it comes back where it was left.
 class FontAndColorPanels : public QObject
 {
     Q_OBJECT
@@ -115,6 +117,8 @@ private:
     QPointer<QObject> m_colorClaimant;
     QList<QPointer<QWidget>> m_dialogs;
     QPointer<QWidget> m_documentWindow;
+    void openBesideDocumentWindow(QWidget &dialog);
+
     // Set while a value is shown, so showing it is no choice.
     int m_showing = 0;
     // A mouse button is held in the colour panel, and the colours it
