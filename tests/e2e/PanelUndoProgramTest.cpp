@@ -2,11 +2,6 @@
 #include "ReturningUser.h"
 #include "ScreenPicture.h"
 
-#include "document/DocumentLifecycle.h"
-#include "model/Event.h"
-#include "platform/prompt/ScopedPrompter.h"
-#include "platform/prompt/ScriptedPrompter.h"
-
 namespace {
 
 // The one event of the saved calendar, as read back.
@@ -19,14 +14,10 @@ struct SwimLook
 
 SwimLook swimLookSaved(const QString &package)
 {
-    ScriptedPrompter prompter;
-    const ScopedPrompter scripted(prompter);
-    DocumentOpenResult opened = DocumentLifecycle::open(package);
-    if (!opened.document || opened.document->calendar()->allEvents().size() != 1)
-        return {};
-    const auto *swim = dynamic_cast<Event *>(opened.document->calendar()->allEvents().constFirst());
-    const QFont font = swim->font().value_or(QFont());
-    return {swim->shadowColor(), font.pointSizeF(), font.italic()};
+    return savedOnlyEvent(package, [](const Event &swim) {
+        const QFont font = swim.font().value_or(QFont());
+        return SwimLook{swim.shadowColor(), font.pointSizeF(), font.italic()};
+    });
 }
 
 // The program on the calendar with its one event, "Swim", for a returning
