@@ -114,8 +114,10 @@ TEST_F(PanelUndo, KeysPressedInTheColourPanelUndoRedoAndSaveTheDocumentAndThePan
 // The font panel opened on the event chosen in the list, its size field
 // reached with its key and 14 typed there with Return: with the panel the
 // active window, Ctrl+S saves the new size, Ctrl+Z takes it back in one step
-// and the field shows the size there is again.
-TEST_F(PanelUndo, KeysPressedInTheFontPanelUndoAndSaveTheDocumentAndThePanelShowsItsSize)
+// and the field shows the size there is again; Ctrl+P opens the document's
+// print sheet and Ctrl+W closes the document, saved as it is, and with it
+// the program.
+TEST_F(PanelUndo, KeysPressedInTheFontPanelUndoSavePrintAndCloseTheDocumentAndThePanelShowsItsSize)
 {
     ASSERT_NE(before.fontSize, 14);
     keys({QStringLiteral("ctrl+shift+f")});
@@ -134,5 +136,18 @@ TEST_F(PanelUndo, KeysPressedInTheFontPanelUndoAndSaveTheDocumentAndThePanelShow
     EXPECT_EQ(saved().fontSize, before.fontSize) << "one step undone from the font panel";
     EXPECT_EQ(fieldText(), QString::number(qRound(before.fontSize))) << "the panel shows the size there is";
     ASSERT_TRUE(activeIs(QStringLiteral("^Select Font"))) << "all along";
-    quit();
+
+    tool.key(QStringLiteral("ctrl+p"));
+    const QString print = tool.waitForWindow(QStringLiteral("^Print"));
+    ASSERT_FALSE(print.isEmpty()) << "the print sheet, from the font panel";
+    ASSERT_TRUE(tool.focus(print));
+    tool.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(comesTrueWithin(20000, [&] { return !tool.hasWindow(QStringLiteral("^Print")); }));
+    ASSERT_TRUE(tool.focus(fonts));
+    ASSERT_TRUE(activeIs(QStringLiteral("^Select Font")));
+    tool.key(QStringLiteral("ctrl+w"));
+    EXPECT_TRUE(comesTrueWithin(20000, [&] { return !tool.hasWindow(QStringLiteral("^Year")); }))
+        << "the document closed from the font panel";
+    EXPECT_EQ(session.waitForExit(60000), 0)
+        << "ends well with its last document: " << session.standardError().toStdString();
 }
