@@ -3,6 +3,7 @@
 #include "app/CalendarDocumentController.h"
 #include "editing/window/CalendarWindow.h"
 #include "panels/PanelFieldEdit.h"
+#include "widgets/fontcolor/FontAndColorPanels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,14 +16,21 @@
 
 namespace {
 
-// A floating window of the program: a tool window, never a document
-// window, a dialog or a sheet, which keep their keys.
+// The font and colour panels and the dialogs the panes share: panels of the
+// program, though made as dialogs.
+bool isSharedPanel(const QWidget *window)
+{
+    return FontAndColorPanels::shared().isSharedDialog(window);
+}
+
+// A floating window of the program: a tool window or a shared panel, never a
+// document window, another dialog or a sheet, which keep their keys.
 bool isFloatingWindow(const QObject *object)
 {
     if (!object->isWidgetType())
         return false;
     const auto *widget = static_cast<const QWidget *>(object);
-    return widget->isWindow() && widget->windowType() == Qt::Tool;
+    return widget->isWindow() && (widget->windowType() == Qt::Tool || isSharedPanel(widget));
 }
 
 } // namespace
@@ -76,6 +84,13 @@ bool FrontDocumentKeys::undoInField(QWidget &field, const QKeyEvent &key)
     // it the document's steps are undone and redone, as in the document's
     // window. Other text fields keep the steps of their typing.
     const bool undo = key.matches(QKeySequence::Undo);
+    // A shared panel's fields hold the panel's value, given to the document
+    // at once, or when their entry ends: only an entry under way is theirs.
+    if (isSharedPanel(field.window())) {
+        if (!undo || !FontAndColorPanels::shared().takeBackUnfinishedEntry(field))
+            runFrontWindowItem(key);
+        return true;
+    }
     for (QWidget *view = &field; view && !view->isWindow(); view = view->parentWidget()) {
         if (auto *edited = dynamic_cast<PanelFieldEdit *>(view)) {
             if (undo && edited->undoFieldEdit())

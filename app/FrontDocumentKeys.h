@@ -6,8 +6,9 @@ class CalendarDocumentController;
 class QKeyEvent;
 class QWidget;
 
-// Makes the program's floating windows (the panels, the picture browser)
-// pass the document keys (Save, Print, Undo, Close, Help and every other key
+// Makes the program's floating windows (the inspector panels, the font and
+// colour panels and the dialogs the panes share, the picture browser) pass
+// the document keys (Save, Print, Undo, Close, Help and every other key
 // of the document window's menus) to the front document window, as if they
 // were pressed there: a key the floating window does not use itself runs the
 // front window's menu item with that key, which sends its command through

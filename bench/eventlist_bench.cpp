@@ -4,8 +4,11 @@
 // one title edit with the re-sort it costs at the end of the turn, and one
 // step of the divider dragged: the table a little wider or narrower, its
 // columns fitted to the width, and repainted.
+// Then a document of 100,000 events of the same mix, its list shown: one
+// event made, as Insert > New Event makes it, and once its row is in, the
+// list's columns fitted to the rows and the table repainted.
 // Goals: arranging, a search character and an edit under 50 ms; a scroll
-// step's repaint and a divider step under a frame, 16 ms.
+// step's repaint, a divider step and a row's arrival under a frame, 16 ms.
 #include "bench/support/FastestTimes.h"
 #include "bench/support/RealisticEvents.h"
 #include "tests/tools/FactorySettings.h"
@@ -15,6 +18,7 @@
 #include "editing/eventlist/CalendarEventArrayController.h"
 #include "editing/eventlist/EventTableView.h"
 #include "model/CalendarEvent.h"
+#include "model/OVManagedObjectContext.h"
 #include "platform/runloop/EventLoopTurn.h"
 
 #include <QApplication>
@@ -49,6 +53,19 @@ Year &year()
     static Year shared;
     return shared;
 }
+
+struct ManyYears
+{
+    ManyYears()
+    {
+        const QList<EventLine> lines = RealisticEvents::lines(RealisticEvents::make(100'000, January, 366));
+        pages.addEvents(lines);
+        EventLoopTurn::finish();
+    }
+
+    FactorySettings settings;
+    GridPages pages{{January, 12, QSizeF(792, 612), std::nullopt}};
+};
 
 void BM_Arrange(benchmark::State &state)
 {
@@ -105,6 +122,33 @@ void BM_DividerStep(benchmark::State &state)
     }
 }
 
+void BM_EventArrives(benchmark::State &state)
+{
+    ManyYears many;
+    CalendarDocument &document = many.pages.document();
+    CalendarEventArrayController list(document);
+    EventTableView table(list);
+    table.resize(ShownTable::Width, 700);
+    table.show();
+    QApplication::processEvents();
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        CalendarEvent *made = document.newCalendarEventForDate(CalendarDate(2008, 6, 1 + round % 28),
+                                                               QStringLiteral("Arrived %1").arg(round), MoreToCome::No, {});
+        EventLoopTurn::finish();
+        QElapsedTimer timer;
+        timer.start();
+        QApplication::processEvents();
+        table.viewport()->repaint();
+        FastestTimes::shared().record(state, "row arrives", timer.nsecsElapsed() / 1e9);
+        document.managedObjectContext()->deleteObject(made);
+        EventLoopTurn::finish();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = list.rowCount();
+}
+
 void BM_SearchCharacter(benchmark::State &state)
 {
     CalendarEventArrayController list(year().pages.document());
@@ -134,6 +178,7 @@ void BM_TitleEdit(benchmark::State &state)
 BENCHMARK(BM_Arrange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ScrollStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_DividerStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_EventArrives)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SearchCharacter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TitleEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -147,6 +192,7 @@ int main(int argc, char **argv)
     times.printAgainstGoal("arranging", 0.050, "for 10,000 events");
     times.printAgainstGoal("scroll step", 0.016, "repainting the table");
     times.printAgainstGoal("divider step", 0.016, "the columns fitted and the table repainted");
+    times.printAgainstGoal("row arrives", 0.016, "the columns fitted and the table repainted, of 100,000 events");
     times.printAgainstGoal("search character", 0.050, "one typed character");
     times.printAgainstGoal("title edit", 0.050, "with its re-sort");
     return 0;

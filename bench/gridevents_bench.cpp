@@ -5,7 +5,9 @@
 // grid's cells searched in drawing order); then what the grids do when the
 // calendar-wide selection changes (one event selected alone in place of
 // another) and when an event not drawn in them asks to be drawn again, with
-// 1, 12 and 48 grids on the page: each grid hears both.
+// 1, 12 and 48 grids on the page: each grid hears both. Last, the rings of
+// every event of the month selected, drawn over the grid as the page view
+// draws them on the screen, each in its event's place in its cell.
 #include "bench/support/FastestTimes.h"
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
@@ -99,9 +101,23 @@ void askToDrawAnEventNotShown(benchmark::State &state)
         center.post(EventNeedsDisplayNotification, static_cast<const ManagedObject *>(elsewhere));
 }
 
+void drawTheRingsOfAMonthSelected(benchmark::State &state)
+{
+    PageOfGrids page(1);
+    QList<ManagedObject *> all(page.events.cbegin(), page.events.cend());
+    page.document.setSelectedEvents(all);
+    EventLoopTurn::finish();
+    QImage picture(800, 600, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&picture);
+        page.grids.first()->drawSelectedEventPaths(painter);
+    }
+}
+
 BENCHMARK(findTheEventUnderAPress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(changeTheCalendarWideSelection)->Arg(1)->Arg(12)->Arg(48)->Unit(benchmark::kMicrosecond);
 BENCHMARK(askToDrawAnEventNotShown)->Arg(1)->Arg(12)->Arg(48)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawTheRingsOfAMonthSelected)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

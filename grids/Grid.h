@@ -339,6 +339,8 @@ public:
     // whose layout can change behind their back drops them first.
     virtual const GridDayShapes &dayShapes();
     GridDayShapes &dayShapeCache() { return m_dayShapes; }
+    // The cells as the last pass left them, not built when there are none.
+    const GridDayShapes &dayShapeCache() const { return m_dayShapes; }
     virtual void buildDayShapes();
     virtual void invalidateDayShapes() { m_dayShapes.invalidate(); }
     // Drops everything worked out from the stored values.

@@ -16,7 +16,10 @@ class QPainter;
 //   otherwise; a repeating event's ring has a line through its middle, any
 //   other a white inner edge. The rings never cover the events themselves,
 //   and none is drawn while day cells are selected (their styles are being
-//   edited) or for the event dragged or edited in place;
+//   edited) or for the event dragged or edited in place. A ring stays in its
+//   event's own place in the cell (placeOf): where the place is narrower
+//   than the ring, the ring narrows to it rather than covering the events
+//   beside it, the cell's edge or the next cell;
 // - the selected days' cells make one outline, which the page view animates.
 class GridSelectionDrawing
 {
@@ -30,6 +33,10 @@ public:
 
 private:
     bool isRinged(const Event *event) const;
+    // The event's place in the cells its outline crosses: across each cell,
+    // and up and down to halfway to the events drawn above and below it
+    // there. Empty for an outline in no cell.
+    QPainterPath placeOf(const Event *event, const QRectF &outline) const;
 
     const Grid &m_grid;
 };

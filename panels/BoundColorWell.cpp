@@ -48,6 +48,10 @@ BoundColorWell::BoundColorWell(std::unique_ptr<BoundValue> value, PanelActiveDoc
         // edit elsewhere) ends the pick's step.
         if (m_continuesStep && m_color != m_written)
             m_continuesStep = false;
+        // The dialog goes on from the colour there is now (an undo, a redo):
+        // a drag starts from it, not from the colour it was left with.
+        if (isActive() && !m_writing)
+            showColorInDialog();
     });
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (isActive())
@@ -60,8 +64,10 @@ BoundColorWell::BoundColorWell(std::unique_ptr<BoundValue> value, PanelActiveDoc
 
 BoundColorWell::~BoundColorWell()
 {
+    // Going with its pane (the program quits with the panel open): the
+    // dialog is let go, and the button, half gone, is left as it is.
     if (isActive())
-        deactivate();
+        releaseDialog();
 }
 
 QColorDialog *BoundColorWell::sharedColorDialog()
@@ -111,14 +117,23 @@ void BoundColorWell::activate(Keyboard keyboard)
     {
         const QSignalBlocker quiet(dialog);
         dialog->setOption(QColorDialog::ShowAlphaChannel, m_showsAlpha);
-        if (m_color.isValid())
-            dialog->setCurrentColor(m_color);
     }
+    showColorInDialog();
     dialog->show();
     dialog->raise();
     m_keyboardPick = keyboard == Keyboard::ToDialog;
     if (m_keyboardPick)
         FontAndColorPanels::shared().giveColorPanelTheKeyboard();
+}
+
+void BoundColorWell::showColorInDialog()
+{
+    QColorDialog *dialog = sharedColorDialog();
+    if (!m_color.isValid() || m_color == dialog->currentColor())
+        return;
+    const QSignalBlocker quiet(dialog);
+    const PanelKeyboardStays keyboard(*dialog);
+    dialog->setCurrentColor(m_color);
 }
 
 void BoundColorWell::keyReleaseEvent(QKeyEvent *event)
@@ -132,14 +147,19 @@ void BoundColorWell::deactivate()
 {
     if (!isActive())
         return;
-    s_activeWell = nullptr;
-    FontAndColorPanels::shared().releaseColorPanel(this);
+    releaseDialog();
     setChecked(false);
     endPick();
     if (std::exchange(m_keyboardPick, false)) {
         window()->activateWindow();
         setFocus(Qt::OtherFocusReason);
     }
+}
+
+void BoundColorWell::releaseDialog()
+{
+    s_activeWell = nullptr;
+    FontAndColorPanels::shared().releaseColorPanel(this);
 }
 
 void BoundColorWell::endPick()

@@ -16,7 +16,8 @@ class QColorDialog;
 // one shared colour dialog (not modal) shows its colour, and every colour
 // picked there is written to the binding, to every selected object. One well
 // is active at a time; clicking it again, closing the dialog or activating
-// another well ends it. Pressed from the keyboard (Space), the well gives
+// another well ends it. While the well is active the dialog follows the
+// bound colour (an undo, a redo). Pressed from the keyboard (Space), the well gives
 // the dialog the keyboard, on its HTML field; closing the dialog (Escape)
 // gives it back to the well. The colours of one pick, from activation until
 // something else changes the document or the selection, are one undo step.
@@ -57,7 +58,10 @@ protected:
 
 private:
     void showBoundValue();
+    // The dialog shows the well's colour, silently.
+    void showColorInDialog();
     void takeColor(const QColor &color);
+    void releaseDialog();
     void endPick();
 
     std::unique_ptr<BoundValue> m_value;

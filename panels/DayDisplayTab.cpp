@@ -130,6 +130,7 @@ DayDisplayTab::DayDisplayTab(PanelActiveDocumentController &activeDocument, Grid
     layout->addLayout(buttons);
     m_watch = m_target.observe([this] { showPart(); });
     m_shapeWatch = m_shapeValue->observe([this] { showShapeParameters(); });
+    m_fontWatch = m_fontValue->observe([this] { showFontInDialog(); });
     showPart();
     showShapeParameters();
 }
@@ -168,8 +169,20 @@ void DayDisplayTab::showFontDialog()
     const QVariant current = m_fontValue->value();
     if (current.typeId() == QMetaType::QFont)
         dialog->setCurrentFont(current.value<QFont>());
-    connect(dialog, &QFontDialog::currentFontChanged, this,
-            [this](const QFont &font) { m_fontValue->setValue(QVariant::fromValue(font)); });
+    m_fontDialogChoice = connect(dialog, &QFontDialog::currentFontChanged, this,
+                                 [this](const QFont &font) { m_fontValue->setValue(QVariant::fromValue(font)); });
     dialog->show();
     dialog->raise();
+}
+
+void DayDisplayTab::showFontInDialog()
+{
+    const QVariant current = m_fontValue->value();
+    if (!m_fontDialogChoice || current.typeId() != QMetaType::QFont)
+        return;
+    QFontDialog *dialog = sharedFontDialog();
+    if (dialog->currentFont() == current.value<QFont>())
+        return;
+    const QSignalBlocker quiet(dialog);
+    dialog->setCurrentFont(current.value<QFont>());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/bindings/BindingObservation.h"
 
+#include <QMetaObject>
 #include <QWidget>
 
 #include <memory>
@@ -49,6 +50,9 @@ private:
     void showPart();
     void showShapeParameters();
     void showFontDialog();
+    // While the shared font dialog serves this tab it shows the font there
+    // is (after an undo, a redo), silently.
+    void showFontInDialog();
 
     GridPartTarget &m_target;
     std::unique_ptr<BoundValue> m_shapeValue;
@@ -70,4 +74,7 @@ private:
     QPushButton *m_applyFrom;
     BindingObservation m_watch;
     BindingObservation m_shapeWatch;
+    BindingObservation m_fontWatch;
+    // The shared dialog's fonts come here; broken when another control takes it.
+    QMetaObject::Connection m_fontDialogChoice;
 };

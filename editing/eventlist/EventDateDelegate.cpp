@@ -4,6 +4,7 @@
 #include "editing/eventlist/EventTableCellColors.h"
 #include "model/Event.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 
@@ -49,7 +50,10 @@ int EventDateDelegate::formWidth(EventDateText::Style style, const QStyleOptionV
                                  const CalendarDate &date) const
 {
     const QLocale locale;
-    const auto measure = [&option](const QString &text) { return option.fontMetrics.horizontalAdvance(text); };
+    // Made only for a text not measured yet: most rows' days and times are.
+    const auto measure = [&option](const QString &text) {
+        return EventDateText::textWidth(QFontMetricsF(option.font), text);
+    };
     MeasuredInFont<int> &days = style == EventDateText::Short ? m_widths->shortDays : m_widths->days;
     const int day = days.width(date.dayNumber(), option.font,
                                [&] { return measure(EventDateText::dayText(date, style, locale)); });
@@ -71,7 +75,7 @@ void EventDateDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     if (found == m_strings.end() || found->frame != frame || found->date != date || found->allDay != allDay) {
         ++m_measurements;
         const Entry entry{frame, date, allDay,
-                          EventDateText::fit(date, allDay, frame.width(), option.fontMetrics, QLocale())};
+                          EventDateText::fit(date, allDay, frame.width(), QFontMetricsF(option.font), QLocale())};
         found = m_strings.insert(event, entry);
     }
     painter->save();

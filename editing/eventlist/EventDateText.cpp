@@ -3,9 +3,11 @@
 #include "platform/values/ShortTimeFormats.h"
 
 #include <QDate>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <cmath>
 
 QString EventDateText::dayText(const CalendarDate &date, Style style, const QLocale &locale)
 {
@@ -36,19 +38,24 @@ QString EventDateText::dateFormat(Style style, const QLocale &locale)
     return format;
 }
 
-EventDateText EventDateText::fit(const CalendarDate &date, bool allDay, int width, const QFontMetrics &metrics,
+int EventDateText::textWidth(const QFontMetricsF &metrics, const QString &text)
+{
+    return int(std::ceil(metrics.horizontalAdvance(text)));
+}
+
+EventDateText EventDateText::fit(const CalendarDate &date, bool allDay, int width, const QFontMetricsF &metrics,
                                  const QLocale &locale)
 {
     EventDateText text;
     std::optional<int> timeWidth;
     if (!allDay) {
         text.time = timeText(date, locale);
-        timeWidth = metrics.horizontalAdvance(text.time);
+        timeWidth = textWidth(metrics, text.time);
     }
     for (Style style : {Full, Long, Medium, Short}) {
         text.style = style;
         text.date = dayText(date, style, locale);
-        if (width >= fullWidth(metrics.horizontalAdvance(text.date), timeWidth))
+        if (width >= fullWidth(textWidth(metrics, text.date), timeWidth))
             return text;
     }
     text.time.clear();

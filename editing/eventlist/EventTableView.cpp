@@ -40,6 +40,8 @@ namespace {
 
 // A double click below the rows makes its event once the click is handled.
 constexpr int NewEventDelayMs = 50;
+// The letters of a title a narrow list still shows, before an ellipsis.
+constexpr int TitleLeastLetters = 3;
 
 QColor greyed(const QColor &color)
 {
@@ -115,6 +117,13 @@ EventTableView::EventTableView(CalendarEventArrayController &controller, QWidget
         showDocumentSelection();
     });
     connect(&m_controller, &QAbstractItemModel::rowsInserted, this, &EventTableView::showDocumentSelection);
+    // A list that came empty is fitted to its first rows, not left with the
+    // widths it had without any.
+    connect(&m_controller, &CalendarEventArrayController::arranged, this, &EventTableView::fitColumnsToNewContent);
+    connect(&m_controller, &QAbstractItemModel::modelReset, this, &EventTableView::fitColumnsToNewContent);
+    connect(&m_controller, &QAbstractItemModel::rowsInserted, this, &EventTableView::fitColumnsToNewContent);
+    connect(&m_controller, &QAbstractItemModel::rowsRemoved, this, &EventTableView::fitColumnsToNewContent);
+    connect(&m_controller, &QAbstractItemModel::dataChanged, this, &EventTableView::fitColumnsToNewContent);
     connect(&m_controller.document(), &CalendarDocument::eventSelectionChanged, this,
             &EventTableView::showDocumentSelection);
     showDocumentSelection();
@@ -153,11 +162,22 @@ std::optional<int> EventTableView::columnsSetForListWidth() const
     return m_setColumns ? std::optional<int>(m_setColumns->listWidth) : std::nullopt;
 }
 
+void EventTableView::fitColumnsToNewContent()
+{
+    m_contentFitted = false;
+    if (std::exchange(m_contentFitPending, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_contentFitPending = false;
+        fitColumnsToWidth();
+    });
+}
+
 void EventTableView::fitColumnsToWidth()
 {
     QHeaderView *header = horizontalHeader();
     const int listWidth = viewport()->width();
-    if (!model() || listWidth == m_fittedListWidth)
+    if (!model() || (listWidth == m_fittedListWidth && m_contentFitted))
         return;
     using Columns = CalendarEventArrayController;
     ensurePolished();
@@ -184,8 +204,13 @@ void EventTableView::fitColumnsToWidth()
     const auto minimum = [header](int section) {
         return std::max(header->minimumSectionSize(), header->sectionSizeHint(section));
     };
-    const std::array<int, 3> least{minimum(Columns::TitleColumn), minimum(Columns::StartDateColumn),
-                                   minimum(Columns::EndDateColumn)};
+    // The title gives up the width of its header's label before the dates
+    // give up their short forms with their times: it keeps its icon and a
+    // title's first letters.
+    const int titleLeast = std::max(header->minimumSectionSize(),
+                                    std::min(minimum(Columns::TitleColumn),
+                                             EventTitleDelegate::TextInset + TitleLeastLetters * fontMetrics().averageCharWidth()));
+    const std::array<int, 3> least{titleLeast, minimum(Columns::StartDateColumn), minimum(Columns::EndDateColumn)};
     const SetColumns from = m_setColumns.value_or(SetColumns{least, least[0] + least[1] + least[2]});
     EventColumnWidths widths{
         {from.widths[0], upTo(titles), least[0]},
@@ -197,6 +222,7 @@ void EventTableView::fitColumnsToWidth()
     header->resizeSection(Columns::StartDateColumn, widths.start.width);
     header->resizeSection(Columns::EndDateColumn, widths.end.width);
     m_fittedListWidth = listWidth;
+    m_contentFitted = true;
 }
 
 QList<int> EventTableView::rowsToMeasure() const

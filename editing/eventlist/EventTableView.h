@@ -28,12 +28,15 @@ class QProgressBar;
 //
 // The columns share the list's width as EventColumnWidths says: the dates'
 // short forms first, then the title, then the dates' full forms with the
-// times. Until the user gives a column a width or place on the header, every
-// fit shares the whole width from the columns' least widths, so the list
-// reads the same at a width however it came to it (a document opened, the
-// list opened again, a divider dragged). Widths the user set stay as set at
-// the list's width they were set for, and a fit shares only the change from
-// it; the document keeps them (restoreColumns).
+// times. They are fitted whenever the list's width changes and whenever rows
+// come, go or change, once the turn's changes are in. Until the user gives a
+// column a width or place on the header, every fit shares the whole width
+// from the columns' least widths, so the list reads the same at a width
+// however it came to it (a document opened, the list opened again, a divider
+// dragged). Widths the user set stay as set at the list's width they were set
+// for, and a fit shares only the change from it; the document keeps them
+// (restoreColumns). Where the width is short, the title gives up the room of
+// its header's label before the dates give up their short forms with times.
 class EventTableView : public QTableView, public CommandResponder
 {
     Q_OBJECT
@@ -120,6 +123,8 @@ private:
     void addDefaultLookEntry(QMenu &menu);
     // The columns take up the width the list has.
     void fitColumnsToWidth();
+    // The rows changed: the columns are fitted again once at the turn's end.
+    void fitColumnsToNewContent();
     // The rows whose cells a fit measures, as Qt's own fitting takes them:
     // those in sight, then in turn those above and below, up to the header's
     // precision (a thousand unless set otherwise).
@@ -135,6 +140,8 @@ private:
     std::array<int, 3> columnWidths() const;
     std::optional<SetColumns> m_setColumns;
     int m_fittedListWidth = -1;
+    bool m_contentFitted = false;
+    bool m_contentFitPending = false;
     CalendarEventArrayController &m_controller;
     EventTitleDelegate *m_titleDelegate;
     EventDateDelegate *m_startDelegate;

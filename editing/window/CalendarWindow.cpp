@@ -168,6 +168,13 @@ CalendarWindow::CalendarWindow(std::unique_ptr<CalendarDocument> document, Calen
             &CalendarWindow::selectionOrFocusChanged);
     connect(m_document.get(), &CalendarDocument::eventSelectionChanged, this, &CalendarWindow::selectionOrFocusChanged);
     connect(m_document.get(), &CalendarDocument::panelsNeedUpdate, this, &CalendarWindow::updatePanels);
+    // The panels show what the document has again after an undo or a redo,
+    // whichever window's keys brought it.
+    for (auto step : {&UndoManager::didUndoChange, &UndoManager::didRedoChange})
+        connect(m_document->undoManager(), step, this, [this] {
+            if (mainWindow() == this)
+                updatePanels();
+        });
     connect(m_document.get(), &CalendarDocument::textEditingMustEnd, this, &CalendarWindow::endTextEditing);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && now->window() == this)
@@ -436,8 +443,10 @@ void CalendarWindow::updatePanels()
         color = m_pageCommands->color();
     } else if (m_eventList && focused == m_eventList->table()) {
         const QList<ManagedObject *> events = m_document->selectedEvents();
-        if (const auto *event = events.isEmpty() ? nullptr : dynamic_cast<const Event *>(events.first()))
+        if (const auto *event = events.isEmpty() ? nullptr : dynamic_cast<const Event *>(events.first())) {
             font = event->font();
+            color = event->color();
+        }
     }
     panels.showFont(font);
     panels.showColor(color);

@@ -117,15 +117,18 @@ QWidget *ImageMover::makeFirstRunPage()
     QFont titleFont = title->font();
     titleFont.setBold(true);
     title->setFont(titleFont);
-    // A new user mostly has nothing to copy: the window closes at once.
+    // A new user mostly has nothing to copy: the window closes at once, as
+    // it does with Escape.
     auto *notNowButton = button(QStringLiteral("ImageMoverNotNowButton"), QStringLiteral("notNowButton"), page);
     connect(notNowButton, &QPushButton::clicked, this, &ImageMover::close);
-    auto *continueButton = button(QStringLiteral("ImageMoverContinueButton"), QStringLiteral("continueButton"), page);
-    connect(continueButton, &QPushButton::clicked, this, &ImageMover::continueFirstRun);
+    // Return goes on to the list of files.
+    m_continueButton = button(QStringLiteral("ImageMoverContinueButton"), QStringLiteral("continueButton"), page);
+    m_continueButton->setDefault(true);
+    connect(m_continueButton, &QPushButton::clicked, this, &ImageMover::continueFirstRun);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(notNowButton);
-    buttons->addWidget(continueButton);
+    buttons->addWidget(m_continueButton);
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(title);
@@ -162,7 +165,12 @@ void ImageMover::showFirstRun()
     const int pageWidth = width() - margins.left() - margins.right();
     resize(width(), m_tabs->currentWidget()->heightForWidth(pageWidth) + margins.top() + margins.bottom());
     centerOnScreen(*this, QGuiApplication::primaryScreen(), ScreenPlace::NearTop);
+    m_continueButton->setFocus(Qt::OtherFocusReason);
     QWidget::show();
+    // The default button has the keyboard, and shows it from the start as
+    // it would once reached with Tab (showing the window forgets that): a
+    // greeting is answered with a key.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     raise();
     activateWindow();
 }

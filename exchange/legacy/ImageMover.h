@@ -31,7 +31,8 @@ public:
 
     // The file list, brought to the front.
     void show();
-    // The first-run page, centred across the main screen near its top.
+    // The first-run page, centred across the main screen near its top, its
+    // default button (Continue) with the keyboard; Escape is Not Now.
     void showFirstRun();
     void continueFirstRun();
     QString currentTab() const;
@@ -65,4 +66,5 @@ private:
     QProgressBar *m_progressSpinner;
     QPushButton *m_removeButton;
     QPushButton *m_copyButton;
+    QPushButton *m_continueButton;
 };

@@ -1,6 +1,7 @@
 #include "GridPages.h"
 
 #include "grids/CellGrid.h"
+#include "elements/items/ElementGeometry.h"
 #include "grids/DisplayStyleDayNumber.h"
 #include "grids/OverflowSign.h"
 #include "model/Calendar.h"
@@ -58,9 +59,9 @@ class MonthGridEventsTest : public ::testing::Test
 protected:
     ~MonthGridEventsTest() override { EventLoopTurn::finish(); }
 
-    GridPages &pagesWith(const QList<EventLine> &events)
+    GridPages &pagesWith(const QList<EventLine> &events, const QSizeF &page = QSizeF(792, 612))
     {
-        pages = std::make_unique<GridPages>(GridPages::Setup{March, 1, QSizeF(792, 612), std::nullopt});
+        pages = std::make_unique<GridPages>(GridPages::Setup{March, 1, page, std::nullopt});
         made = pages->addEvents(events);
         return *pages;
     }
@@ -237,8 +238,12 @@ TEST_F(MonthGridEventsTest, TheOverlayRingsSelectedEventsAndAnEditedTitleIsRecor
         grid().noncachedFinalDraw(painter);
     }
     keepRendering(page, QStringLiteral("MonthGridEvents_Ring"));
-    const QPoint inRing = outline.adjusted(-8, -8, 8, 8).topLeft().toPoint() + QPoint(outline.width() / 2, 0);
-    EXPECT_NE(page.pixelColor(inRing), unringed.pixelColor(inRing)) << "a ring round it";
+    const QRect around = outline.adjusted(-10, -10, 10, 10).toAlignedRect();
+    int ringed = 0;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            ringed += page.pixel(x, y) != unringed.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(ringed, 20) << "a ring round it";
     const QPoint inEvent = outline.center().toPoint();
     EXPECT_EQ(page.pixelColor(inEvent), unringed.pixelColor(inEvent)) << "the event itself stays as it was";
 
@@ -252,6 +257,51 @@ TEST_F(MonthGridEventsTest, TheOverlayRingsSelectedEventsAndAnEditedTitleIsRecor
     EXPECT_TRUE(grid().displayRecord().isEventShowing(made[1]));
     const QColor underEditor = editing.pixelColor(day(13).eventShapes.at(1).shape.bounds().center().toPoint());
     EXPECT_LT(std::abs(underEditor.red() - underEditor.blue()), 40) << "the cell's own pale fill, no event blue";
+}
+
+// In a crowded day, on pages whose cells are wide, tall and flat: the ring
+// of a selected event between others stays in the event's own place in the
+// cell. It shows there, and covers neither the events above and below it
+// nor the cell's edge and the next cell.
+TEST_F(MonthGridEventsTest, ASelectedEventsRingStaysInItsOwnPlaceInACrowdedCell)
+{
+    const CalendarDate day13(2008, 3, 13);
+    for (const QSizeF &size : {QSizeF(792, 612), QSizeF(500, 1100), QSizeF(1100, 500)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        pagesWith({allDay(day13, day13, QStringLiteral("Review")), allDay(day13, day13, QStringLiteral("Zoo")),
+                   timed(CalendarDate(2008, 3, 13, 9, 0), QStringLiteral("Dentist"))},
+                  size);
+        const QImage unringed = render(QStringLiteral("Crowded%1").arg(size.width()));
+        const QList<GridEventShape> &shapes = day(13).eventShapes;
+        ASSERT_GE(shapes.size(), 3);
+        const Event *middle = shapes.at(1).event;
+        pages->document().selectEvent(const_cast<Event *>(middle), SelectionChange::Replace);
+        QImage page = unringed;
+        {
+            QPainter painter(&page);
+            grid().noncachedFinalDraw(painter);
+        }
+        keepRendering(page, QStringLiteral("MonthGridEvents_CrowdedRing%1").arg(size.width()));
+        const QTransform toPage = static_cast<const DisplayItem &>(grid()).geometry().displayTransform();
+        const QRect cell = toPage.mapRect(day(13).rect).toAlignedRect();
+        QList<QRect> neighbours;
+        for (const GridEventShape &shape : shapes)
+            if (shape.event != middle)
+                for (const QPainterPath &outline : grid().displayRecord().displayedEventPaths(shape.event))
+                    neighbours.append(toPage.mapRect(outline.boundingRect()).toAlignedRect().adjusted(1, 1, -1, -1));
+        int ringed = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                if (page.pixel(x, y) == unringed.pixel(x, y))
+                    continue;
+                ++ringed;
+                const QPoint at(x, y);
+                ASSERT_TRUE(cell.contains(at)) << "out of the cell at " << x << ", " << y;
+                for (const QRect &neighbour : std::as_const(neighbours))
+                    ASSERT_FALSE(neighbour.contains(at)) << "over an event beside it at " << x << ", " << y;
+            }
+        EXPECT_GT(ringed, 20) << "the ring shows";
+    }
 }
 
 TEST_F(MonthGridEventsTest, EveryDayNumberShowsOverTheEventsThatFlowAroundIt)

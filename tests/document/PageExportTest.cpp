@@ -224,9 +224,15 @@ TEST(PageExportOfMarks, AnExportedOrPrintedPageShowsNeitherASelectionRingNorAnEm
     const QImage screen = onScreen();
     keepRendering(screen, QStringLiteral("PageExport_screenMarks"));
     EXPECT_GT(inkIn(screen, inPixels(message, ScreenPixels), FaintInk), 20) << "the placeholder";
+    // The ring round the event, as wide as the event's place lets it be.
     const QRectF outline = pages.grid().displayRecord().displayedEventPaths(made.first()).at(0).boundingRect();
-    const QPoint inRing = ((outline.adjusted(-8, -8, 8, 8).topLeft() + QPointF(outline.width() / 2, 0)) * ScreenPixels).toPoint();
-    EXPECT_NE(screen.pixelColor(inRing), unselectedScreen.pixelColor(inRing)) << "the ring";
+    const QRect around = inPixels(outline.adjusted(-10, -10, 10, 10), ScreenPixels).toAlignedRect() & screen.rect();
+    const QRectF within = inPixels(outline, ScreenPixels);
+    int ringed = 0;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            ringed += !within.contains(QPointF(x + 0.5, y + 0.5)) && screen.pixel(x, y) != unselectedScreen.pixel(x, y);
+    EXPECT_GT(ringed, outline.width() * ScreenPixels) << "the ring";
 
     // The exports: the same pages as with nothing selected, the frame empty.
     const QImage tiff = decodedTiff(PageExport::tiffRepresentation(layout));

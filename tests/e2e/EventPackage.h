@@ -4,12 +4,16 @@
 
 #include "GridPages.h"
 
+#include "document/DocumentLifecycle.h"
 #include "document/DocumentPackage.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
 #include "model/OVManagedObjectContext.h"
+#include "platform/prompt/ScopedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "platform/runloop/EventLoopTurn.h"
 
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -50,4 +54,18 @@ inline QString packageWithEvents(const ProgramSession &session, const std::vecto
 inline QString packageWithOneEvent(const ProgramSession &session)
 {
     return packageWithEvents(session, {{QStringLiteral("Swim"), CalendarDate(2025, 1, 6), {}}});
+}
+
+// The package's one event as saved, read back with `read`; what `read` makes
+// of nothing when the package cannot be opened or holds other than one event.
+template <typename Read>
+auto savedOnlyEvent(const QString &package, Read read)
+{
+    using Look = std::invoke_result_t<Read, const Event &>;
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    DocumentOpenResult opened = DocumentLifecycle::open(package);
+    if (!opened.document || opened.document->calendar()->allEvents().size() != 1)
+        return Look{};
+    return read(*dynamic_cast<const Event *>(opened.document->calendar()->allEvents().constFirst()));
 }

@@ -2,10 +2,6 @@
 #include "ReturningUser.h"
 #include "ScreenPicture.h"
 
-#include "document/DocumentLifecycle.h"
-#include "model/Event.h"
-#include "platform/prompt/ScopedPrompter.h"
-#include "platform/prompt/ScriptedPrompter.h"
 #include "support/CalendarDatePrinting.h"
 
 namespace {
@@ -18,13 +14,9 @@ struct SavedSwim
 
 SavedSwim savedSwim(const QString &package)
 {
-    ScriptedPrompter prompter;
-    const ScopedPrompter scripted(prompter);
-    DocumentOpenResult opened = DocumentLifecycle::open(package);
-    if (!opened.document || opened.document->calendar()->allEvents().size() != 1)
-        return {};
-    const auto *swim = dynamic_cast<Event *>(opened.document->calendar()->allEvents().constFirst());
-    return {swim->startDateAndTime(), swim->shadowColor()};
+    return savedOnlyEvent(package, [](const Event &swim) {
+        return SavedSwim{swim.startDateAndTime(), swim.shadowColor()};
+    });
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "support/QuietWindowHost.h"
 #include "support/RecordingPanelServices.h"
 #include "elements/tokens/ScopedPanelServices.h"
+#include "support/ScopedDefaultLocale.h"
 #include "support/ScopedUserSetting.h"
 #include "widgets/buttons/KWEndCapButton.h"
 #include "widgets/splitview/OVSplitView.h"
@@ -39,6 +40,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -457,8 +459,8 @@ TEST_F(EventListWindowTest, ARoomierListWidensTheDatesToTheirShortFormsThenTheTi
         QApplication::processEvents();
         return table().viewport()->width();
     };
-    const QFontMetrics metrics = table().fontMetrics();
-    const int titleFits = EventTitleDelegate::TextInset + 4 + metrics.horizontalAdvance(longTitle);
+    const QFontMetricsF metrics(table().font());
+    const int titleFits = EventTitleDelegate::TextInset + 4 + table().fontMetrics().horizontalAdvance(longTitle);
 
     // Where a column's dates all show their short forms with their times.
     const auto shortFits = [this, &metrics](CalendarDate (Event::*date)() const) {
@@ -466,8 +468,8 @@ TEST_F(EventListWindowTest, ARoomierListWidensTheDatesToTheirShortFormsThenTheTi
         for (int row = 0; row < list().rowCount(); ++row) {
             const CalendarDate shown = (event(row)->*date)();
             widest = std::max(widest, EventDateText::fullWidth(
-                                          metrics.horizontalAdvance(EventDateText::dayText(shown, EventDateText::Short, QLocale())),
-                                          metrics.horizontalAdvance(EventDateText::timeText(shown, QLocale()))));
+                                          EventDateText::textWidth(metrics, EventDateText::dayText(shown, EventDateText::Short, QLocale())),
+                                          EventDateText::textWidth(metrics, EventDateText::timeText(shown, QLocale()))));
         }
         return 2 * EventDateDelegate::Inset + widest;
     };
@@ -524,7 +526,7 @@ TEST_F(EventListWindowTest, TheDatesKeepTheirShortFormsAndTheColumnsComeBackAfte
     };
     split().listPane()->setDimension(400);
     QApplication::processEvents();
-    const QFontMetrics metrics = table().fontMetrics();
+    const QFontMetricsF metrics(table().font());
     for (int row = 0; row < list().rowCount(); ++row) {
         for (const auto &[column, date] : {std::pair{CalendarEventArrayController::StartDateColumn, event(row)->startDateAndTime()},
                                            std::pair{CalendarEventArrayController::EndDateColumn, event(row)->endDateAndTime()}}) {
@@ -533,8 +535,8 @@ TEST_F(EventListWindowTest, TheDatesKeepTheirShortFormsAndTheColumnsComeBackAfte
                                                            metrics, QLocale());
             EXPECT_FALSE(shown.time.isEmpty()) << "the short form with the time, at least";
             EXPECT_GE(header.sectionSize(column) - 2 * EventDateDelegate::Inset,
-                      EventDateText::fullWidth(metrics.horizontalAdvance(shown.date),
-                                               metrics.horizontalAdvance(shown.time)))
+                      EventDateText::fullWidth(EventDateText::textWidth(metrics, shown.date),
+                                               EventDateText::textWidth(metrics, shown.time)))
                 << "whole";
         }
     }
@@ -651,10 +653,10 @@ TEST_F(EventListWindowTest, TheColumnsWantedWidthsFollowTitlesDatesAndTheFont)
                           view.sizeHintForColumn(CalendarEventArrayController::StartDateColumn)};
     };
     const auto measured = [this](const QString &title, const CalendarDate &start) {
-        const QFontMetrics metrics = table().fontMetrics();
-        const int day = metrics.horizontalAdvance(EventDateText::dayText(start, EventDateText::Full, QLocale()));
-        const int time = metrics.horizontalAdvance(EventDateText::timeText(start, QLocale()));
-        return std::array{EventTitleDelegate::TextInset + 4 + metrics.horizontalAdvance(title),
+        const QFontMetricsF metrics(table().font());
+        const int day = EventDateText::textWidth(metrics, EventDateText::dayText(start, EventDateText::Full, QLocale()));
+        const int time = EventDateText::textWidth(metrics, EventDateText::timeText(start, QLocale()));
+        return std::array{EventTitleDelegate::TextInset + 4 + table().fontMetrics().horizontalAdvance(title),
                           2 * EventDateDelegate::Inset + EventDateText::fullWidth(day, time)};
     };
     for (int row = 0; row < list().rowCount(); ++row)
@@ -679,6 +681,77 @@ TEST_F(EventListWindowTest, TheColumnsWantedWidthsFollowTitlesDatesAndTheFont)
     const std::array afterFont = wanted();
     EXPECT_EQ(afterFont, measured(longer, moved)) << "the font changed";
     EXPECT_GT(afterFont[0], measured(longer, moved)[0] / 2 + 20);
+}
+
+// A new document's list in German, British and American English, its events
+// made one by one as Insert > New Event makes them, their titles typed in
+// the list, then moved to days with long names: after each, every date in
+// the list shows whole with its time. The columns are fitted as rows come
+// and change, not only when the list is resized: left as they were while
+// the list was empty, the title took nearly all of it.
+TEST(EventListNewDocument, EveryDateShowsWholeAsEventsAreAddedOneByOne)
+{
+    ScopedUserSetting shownTypes{EventListShownTypes};
+    UserSettings::standard().setInteger(7, EventListShownTypes);
+    QuietWindowHost host;
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted{prompter};
+    const ScopedClock clock(CalendarDate(2008, 1, 10, 23, 55));
+    const CalendarDate days[]{CalendarDate(2008, 9, 24, 23, 55), CalendarDate(2008, 2, 27, 10, 30),
+                              CalendarDate(2008, 11, 19, 12, 0), CalendarDate(2008, 12, 31, 18, 45)};
+    for (const char *name : {"de_DE", "en_GB", "en_US"}) {
+        SCOPED_TRACE(name);
+        const ScopedDefaultLocale scoped{QLocale(QString::fromLatin1(name))};
+        std::unique_ptr<CalendarDocument> made = calendarDocument(12);
+        made->settings().setEventTableShowing(true);
+        CalendarWindow window(std::move(made), host);
+        window.resize(900, 700);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        EventTableView &table = *window.eventList().table();
+        const QHeaderView &header = *table.horizontalHeader();
+        const auto expectEveryDateWhole = [&](const char *when) {
+            const QFontMetricsF metrics(table.font());
+            const CalendarEventArrayController &list = window.eventList().controller();
+            for (int row = 0; row < list.rowCount(); ++row) {
+                for (const int column : {CalendarEventArrayController::StartDateColumn,
+                                         CalendarEventArrayController::EndDateColumn}) {
+                    const CalendarDate date =
+                        list.index(row, column).data(Qt::EditRole).value<CalendarDate>();
+                    const int width = header.sectionSize(column) - 2 * EventDateDelegate::Inset;
+                    const EventDateText shown = EventDateText::fit(date, false, width, metrics, QLocale());
+                    SCOPED_TRACE(testing::Message() << when << ", row " << row << ", column " << column << ": "
+                                                    << shown.date.toStdString() << " in " << width << " of the list's "
+                                                    << table.viewport()->width());
+                    EXPECT_FALSE(shown.time.isEmpty()) << "the time dropped";
+                    EXPECT_EQ(metrics.elidedText(shown.date, Qt::ElideRight,
+                                                 width - EventDateText::TimeGap - metrics.horizontalAdvance(shown.time)),
+                              shown.date)
+                        << "cut";
+                }
+            }
+        };
+        for (const CalendarDate &day : days) {
+            ASSERT_TRUE(window.router().perform(QStringLiteral("newCalendarEvent:")));
+            auto *editor = table.viewport()->findChild<QLineEdit *>();
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, QStringLiteral("Dentist"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EventLoopTurn::finish();
+            QApplication::processEvents();
+            expectEveryDateWhole("made");
+            auto *event = dynamic_cast<Event *>(window.document().selectedEvents().value(0));
+            ASSERT_NE(event, nullptr);
+            event->setStartDate(day);
+            EventLoopTurn::finish();
+            QApplication::processEvents();
+            expectEveryDateWhole("moved");
+        }
+    }
+    EventLoopTurn::finish();
 }
 
 TEST(EventListSetUp, NothingIsRecordedWhileTheWindowIsSetUp)

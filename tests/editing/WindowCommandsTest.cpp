@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -214,6 +215,69 @@ TEST_F(WindowCommandsTest, TheColourPanelGivesTheSelectionATypedColourOnReturnAn
     }
     QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(90, 50));
     expectOneUndoStep(*document().undoManager(), eventColours, undragged, "ChangeColorActionName");
+}
+
+// The panels show the selected events' font and colour: the font by the
+// family and style the system gives for it, as the event pane names it, not
+// by the generic name it was asked for with. A size typed in the font panel is
+// given on Return, in one step; after an undo or a redo, whoever pressed
+// it, the panels show what the events have again.
+TEST_F(WindowCommandsTest, ThePanelsShowTheSelectedEventsFontAndColourAgainAfterAnUndoOrARedo)
+{
+    FontAndColorPanels &panels = FontAndColorPanels::shared();
+    const auto settle = [] {
+        EventLoopTurn::finish();
+        QApplication::processEvents();
+    };
+    const QFont generic(QStringLiteral("Sans Serif"), 9);
+    ASSERT_NE(QFontInfo(generic).family(), generic.family()) << "the system gives a family of its own";
+    focusList();
+    ASSERT_TRUE(window->router().perform(QStringLiteral("selectAll:")));
+    document().setFontOfEvents(generic, document().selectedEvents());
+    settle();
+    document().undoManager()->removeAllActions();
+    const auto *first = dynamic_cast<const Event *>(document().selectedEvents().value(0));
+    ASSERT_NE(first, nullptr);
+    const QColor colourBefore = first->color().value_or(QColor());
+    ASSERT_TRUE(window->router().perform(QStringLiteral("toggleFontPanel:")));
+    ASSERT_TRUE(window->router().perform(QStringLiteral("toggleColorPanel:")));
+    QFontDialog &fonts = *panels.fontPanel();
+    EXPECT_EQ(fonts.currentFont().family(), QFontInfo(generic).family());
+
+    QLineEdit *size = nullptr;
+    for (QLineEdit *field : fonts.findChildren<QLineEdit *>())
+        if (field->validator())
+            size = field;
+    ASSERT_NE(size, nullptr);
+    fonts.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fonts));
+    size->setFocus();
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("14"));
+    settle();
+    EXPECT_EQ(first->font().value_or(QFont()).pointSize(), 9) << "nothing while the size is typed";
+    QTest::keyClick(size, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(first->font().value_or(QFont()).pointSize(), 14);
+    EXPECT_FALSE(first->font().value_or(QFont()).italic()) << "the size alone, the style kept";
+    document().undoManager()->undo();
+    settle();
+    EXPECT_EQ(first->font().value_or(QFont()).pointSize(), 9) << "one step";
+    EXPECT_EQ(fonts.currentFont().pointSize(), 9);
+    EXPECT_EQ(size->text(), QStringLiteral("9"));
+    document().undoManager()->redo();
+    settle();
+    EXPECT_EQ(fonts.currentFont().pointSize(), 14);
+
+    panels.colorPanel()->setCurrentColor(QColor(0xcc, 0, 0));
+    settle();
+    EXPECT_EQ(first->color().value_or(QColor()), QColor(0xcc, 0, 0));
+    document().undoManager()->undo();
+    settle();
+    EXPECT_EQ(panels.colorPanel()->currentColor().rgb(), colourBefore.rgb());
+    document().undoManager()->redo();
+    settle();
+    EXPECT_EQ(panels.colorPanel()->currentColor().rgb(), QColor(0xcc, 0, 0).rgb());
 }
 
 TEST_F(WindowCommandsTest, ATitleBeingEditedTakesTheFontAndIsWrittenBackBeforeATemplateIsMade)

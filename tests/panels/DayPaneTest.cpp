@@ -149,6 +149,8 @@ TEST_F(DayPaneTest, EachControlWritesEveryTargetStyleAsOneNamedStep)
         EXPECT_EQ(read(*styles[1]), before);
         EXPECT_FALSE(undo()->canUndo());
     }
+    EXPECT_EQ(sharedFontDialog()->currentFont().pointSize(), masters()[0]->textFont().pointSize())
+        << "the font dialog shows the days' font again after the undo";
     sharedFontDialog()->hide();
 }
 

@@ -7,6 +7,7 @@
 #include "panels/BoundTextField.h"
 #include "panels/ElementDisplayTab.h"
 #include "platform/strings/LocalizedString.h"
+#include "widgets/fontcolor/FontAndColorPanels.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -181,6 +182,15 @@ TEST_F(ElementDisplayTabTest, AnEditElsewhereEndsThePickAndOneWellIsActiveAtATim
 
     delete frame;
     EXPECT_FALSE(BoundColorWell::areColorWellsActive()) << "a well that goes leaves the active set";
+
+    // A pane that goes with its well active, as the program quits with the
+    // colour panel open, lets the panel go.
+    auto *pane = new ElementDisplayTab(panel->activeDocumentController());
+    pane->fillColorWell()->activate();
+    ASSERT_TRUE(BoundColorWell::areColorWellsActive());
+    delete pane;
+    EXPECT_FALSE(BoundColorWell::areColorWellsActive());
+    EXPECT_FALSE(FontAndColorPanels::shared().isColorPanelClaimed());
 }
 
 TEST_F(ElementDisplayTabTest, AnOpacityDragIsOneStepWithALivePercentage)

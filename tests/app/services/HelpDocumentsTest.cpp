@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTest>
@@ -38,6 +39,19 @@ QString installedManual(const QTemporaryDir &folder)
     EXPECT_TRUE(manual.open(QIODevice::WriteOnly));
     manual.write("<html><body>The manual</body></html>");
     return manual.fileName();
+}
+
+// An opener that goes on running and never brings a browser up, as one
+// searching its list of browsers does, or a browser that hangs as it starts.
+QString neverShowingOpener(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("opener-hanging"));
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 600\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
 }
 
 QString opened(const QTemporaryDir &folder)
@@ -103,6 +117,38 @@ TEST(HelpDocuments, ABrowserThatCannotStartIsToldAndTheHelpWindowShowsThePage)
         EXPECT_TRUE(help.helpWindow()->browser().toPlainText().contains(QStringLiteral("Repeating events")));
     }
     EXPECT_EQ(prompter.alerts().size(), 2u);
+}
+
+// A browser that does not come up: the program shows itself busy from the
+// press on, and once the few seconds a browser takes have passed the user is
+// told, and the help window shows the page; the opener still running changes
+// nothing after. A browser that ends well is waited for no more.
+TEST(HelpDocuments, ABrowserNotComingUpIsToldAfterAFewSecondsAndTheProgramShowsItselfBusyMeanwhile)
+{
+    QTemporaryDir installed;
+    installedManual(installed);
+    ScriptedPrompter prompter;
+    const ScopedPrompter scripted(prompter);
+    prompter.answerAlertWithButton(QStringLiteral("OK"));
+    HelpDocuments help(installed.path(), {}, neverShowingOpener(installed));
+    EXPECT_TRUE(help.openDocument(QStringLiteral("ManualFileName")));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "busy at once";
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QTRY_VERIFY_WITH_TIMEOUT(help.helpWindow() && help.helpWindow()->isVisible(), 300000);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "no longer busy";
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_EQ(prompter.alerts().front().messageText, ovString(QStringLiteral("HelpBrowserFailedTitle")));
+    EXPECT_TRUE(prompter.alerts().front().informativeText.contains(
+        QString::number(BrowserLaunch::ShowsWithinMilliseconds / 1000)))
+        << prompter.alerts().front().informativeText.toStdString();
+    EXPECT_TRUE(help.helpWindow()->browser().toPlainText().contains(QStringLiteral("Repeating events")));
+
+    HelpDocuments working(installed.path(), {}, recordingOpener(installed, 0));
+    EXPECT_TRUE(working.openDocument(QStringLiteral("ManualFileName")));
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::overrideCursor() == nullptr, 300000);
+    EXPECT_EQ(working.helpWindow(), nullptr);
+    EXPECT_EQ(prompter.alerts().size(), 1u);
 }
 
 TEST(HelpDocuments, LinksOpenTheirAddressAndAnEmptyAddressIsNoCommand)

@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -216,4 +217,32 @@ TEST_F(ImageMoverTest, TheFirstRunPageLeadsToTheFileList)
     EXPECT_EQ(m_mover.currentTab(), ImageMover::NormalTab);
     EXPECT_EQ(&ImageMover::sharedImageMover(), &ImageMover::sharedImageMover());
     delete &ImageMover::sharedImageMover();
+}
+
+// The greeting's default button, Continue, has the keyboard and shows it
+// from the start, as it would once reached with Tab, and Return goes on to
+// the list of files; Escape sends the greeting away, as Not Now does.
+TEST_F(ImageMoverTest, TheGreetingsDefaultButtonShowsItHasTheKeyboardAndEscapeIsNotNow)
+{
+    m_mover.showFirstRun();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_mover));
+    auto *continueButton = m_mover.findChild<QPushButton *>("continueButton");
+    ASSERT_NE(continueButton, nullptr);
+    EXPECT_TRUE(continueButton->isDefault());
+    EXPECT_TRUE(continueButton->hasFocus());
+    QStyleOptionButton shown;
+    shown.initFrom(continueButton);
+    EXPECT_TRUE(shown.state.testFlag(QStyle::State_KeyboardFocusChange)) << "the keyboard is shown";
+    // Its frame is drawn in the highlight, the other button's plain.
+    const QImage focused = continueButton->grab().toImage();
+    const QImage plain = m_mover.findChild<QPushButton *>("notNowButton")->grab().toImage();
+    const QPoint frame(1, focused.height() / 2);
+    EXPECT_NE(focused.pixel(frame), plain.pixel(frame)) << "the keyboard is drawn";
+    QTest::keyClick(continueButton, Qt::Key_Return);
+    EXPECT_EQ(m_mover.currentTab(), ImageMover::NormalTab);
+
+    m_mover.showFirstRun();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_mover));
+    QTest::keyClick(continueButton, Qt::Key_Escape);
+    EXPECT_FALSE(m_mover.isVisible());
 }
