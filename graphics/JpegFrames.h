@@ -7,53 +7,30 @@
 
 #include <optional>
 
-class FileReference;
-struct FileStamp;
-class QImage;
+// JPEG files a PDF can take as they are, so that a photo goes into one as
+// its own bytes instead of its pixels made over.
+namespace JpegFrames {
 
-// The JPEG files pictures were read from, so that output which takes JPEG
-// data (a PDF) can carry a photo's own bytes instead of its pixels made
-// over. A picture is known by its pixels (its cache key): a copy shares
-// them, a picture made from it (scaled, cropped, converted) does not. Safe
-// from any thread.
-namespace JpegPictureSources {
-
-// A whole JPEG file's bytes as a PDF takes them: 8 bits a sample, one
-// (grey) or three (colour) samples a pixel, in a baseline or progressive
-// frame of `size` pixels, up to its end of image.
-struct JpegFile
+// A whole JPEG file as a PDF takes it: 8 bits a sample, one (grey) or three
+// (colour) samples a pixel, in a baseline or progressive frame of `size`
+// pixels, its first `length` bytes up to its end of image.
+struct WholeFile
 {
-    QByteArray bytes;
     QSize size;
     int components = 0;
+    qsizetype length = 0;
 };
 
-// The file a picture was read from, and how the picture was turned from the
-// file's frame (the orientation a phone or camera names in it).
-struct PhotoFile
-{
-    JpegFile jpeg;
-    QImageIOHandler::Transformations orientation = QImageIOHandler::TransformationNone;
+// The file's frame when it is one a PDF takes whole; nothing for a file cut
+// off, with a marker out of place, a scan without coded data, or coded data
+// that decode with a fault (a marker or the end in the middle of a scan):
+// readers decode such a file in part if at all, complain of it, and some
+// printers stop on it. Decodes the file at an eighth of its size, as far as
+// the check needs.
+std::optional<WholeFile> wholeFileOf(const QByteArray &bytes);
 
-    // Maps the frame's pixels onto the picture's, as the picture was turned
-    // when read.
-    QTransform frameToPicture() const;
-};
+// Maps the pixels of a frame of `frame` onto the picture's, turned from it
+// by `orientation` as QImageReader turns a picture.
+QTransform frameToPicture(const QSize &frame, QImageIOHandler::Transformations orientation);
 
-// `picture` holds the pixels of the JPEG `file`, read when it had `stamp`,
-// turned from the file's frame by `orientation` (QImageReader::transformation()).
-void remember(const QImage &picture, const FileReference &file, const FileStamp &stamp,
-              QImageIOHandler::Transformations orientation);
-
-// The file `picture` was read from, when it is still as it was read, is a
-// whole JPEG a PDF takes and has the picture's pixels; nothing otherwise.
-std::optional<PhotoFile> fileOf(const QImage &picture);
-// Whether `picture` was read from a JPEG file: a photo, already lossy.
-bool isFromJpegFile(const QImage &picture);
-
-// The JPEG data a PDF takes whole, or nothing: nothing for a file cut off
-// or with a marker out of place, which readers decode in part if at all
-// and some printers stop on.
-std::optional<JpegFile> frameOf(QByteArray bytes);
-
-} // namespace JpegPictureSources
+} // namespace JpegFrames

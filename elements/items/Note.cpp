@@ -166,11 +166,16 @@ void Note::drawContent(QPainter &painter, ElementSelection)
         drawAttributedStringInRect(painter, text, rect);
 }
 
+bool Note::showsPicture() const
+{
+    const CalendarImage *picture = backgroundImage();
+    return picture && picture->picture() && picture->pictureProblem().isEmpty();
+}
+
 void Note::noncachedFinalDraw(QPainter &painter)
 {
     DisplayItem::noncachedFinalDraw(painter);
-    const CalendarImage *picture = backgroundImage();
-    if (noteType() != PictureNote || (picture && !picture->image().isNull()) || !titleForDisplay().isEmpty()
+    if (noteType() != PictureNote || showsPicture() || !titleForDisplay().isEmpty()
         || titleEditing().targetTitleEditableObject() == this)
         return;
     const ScopedPainterState state(painter);

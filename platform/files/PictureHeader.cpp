@@ -127,7 +127,8 @@ std::optional<PictureHeader> PictureHeader::read(QIODevice &device, QImageReader
     QSize size = reader.size();
     if (size.isEmpty())
         return std::nullopt;
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+    const QImageIOHandler::Transformations orientation = reader.transformation();
+    if (orientation & QImageIOHandler::TransformationRotate90)
         size.transpose();
-    return PictureHeader{format, size, resolution.x, resolution.y};
+    return PictureHeader{format, size, resolution.x, resolution.y, orientation};
 }

@@ -228,8 +228,10 @@ TEST(Program, PrintsAPictureFileItsDocumentHoldsInAFormatReadThroughAPlugin)
 // The print run of someone whose package lies in a folder others can write
 // to, while one of them keeps swapping its picture folder with a link to
 // the user's own photos: whichever folder each step of the run meets, it
-// prints, and nothing of the user's is deleted or changed (before, a run
-// let go of the pictures it took for unused, of whatever folder it found).
+// prints with the package's photo, or tells what kept it from the package's
+// pictures, and nothing of the user's is deleted or changed (before, a run
+// let go of the pictures it took for unused, of whatever folder it found,
+// and most runs printed without the photo saying nothing).
 TEST(Program, PrintingWhileItsPictureFolderIsSwappedForALinkTouchesNothingOutside)
 {
     ProgramSession session;
@@ -255,7 +257,8 @@ TEST(Program, PrintingWhileItsPictureFolderIsSwappedForALinkTouchesNothingOutsid
     ASSERT_TRUE(QFile::link(QStringLiteral("../Mine"), QDir(package).filePath(QStringLiteral("PicturesDecoy"))));
 
     // Each run prints, or refuses a package whose picture folder it finds a
-    // link (which a package never holds), until some have printed.
+    // link (which a package never holds), or names the photo it could not
+    // print for it, until some have printed.
     constexpr int Prints = 4;
     constexpr int MostRuns = 40;
     int prints = 0;
@@ -270,7 +273,10 @@ TEST(Program, PrintingWhileItsPictureFolderIsSwappedForALinkTouchesNothingOutsid
             ASSERT_EQ(filesIn(mine), before);
             if (status != 0) {
                 EXPECT_EQ(status, 2) << session.state();
-                EXPECT_TRUE(session.standardError().contains(QStringLiteral("Pictures is a link"))) << session.state();
+                const QString said = session.standardError();
+                EXPECT_TRUE(said.contains(QStringLiteral("Pictures is a link"))
+                            || said.contains(QStringLiteral("the picture \u201cPhoto\u201d cannot be drawn")))
+                    << session.state();
                 continue;
             }
             ++prints;
@@ -278,6 +284,7 @@ TEST(Program, PrintingWhileItsPictureFolderIsSwappedForALinkTouchesNothingOutsid
             ASSERT_TRUE(printed && printed->numPages() == 1);
             const QImage page = printed->page(0)->renderToImage(36, 36).convertToFormat(QImage::Format_RGB32);
             EXPECT_EQ(pixelsOfPhoto(page, theirs), 0) << "a photo of the user's was read into the page";
+            EXPECT_GT(pixelsOfPhoto(page, QColor(Qt::red)), 0) << "printed without its photo, saying nothing";
         }
         swaps = swapper.swaps();
     }

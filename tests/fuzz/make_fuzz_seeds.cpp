@@ -341,6 +341,12 @@ void writeJpegSeeds(const QDir &root)
         writeSeed(folder, name + QStringLiteral("-turned"), withExifOrientation(bytes, 6));
         writeSeed(folder, name + QStringLiteral("-cut-off"), bytes.first(bytes.size() * 2 / 3));
         writeSeed(folder, name + QStringLiteral("-trailing"), bytes + QByteArray("\xff\xd8 more"));
+        // A scan without coded data, and a false end in the middle of one.
+        const qsizetype scan = bytes.indexOf(QByteArray("\xff\xda", 2));
+        const qsizetype coded = scan + 2 + ((uchar(bytes.at(scan + 2)) << 8) | uchar(bytes.at(scan + 3)));
+        writeSeed(folder, name + QStringLiteral("-no-scan-data"), bytes.first(coded) + QByteArray("\xff\xd9", 2));
+        writeSeed(folder, name + QStringLiteral("-false-end"),
+                  bytes.first(bytes.size() / 2) + QByteArray("\xff\xd9", 2) + bytes.sliced(bytes.size() / 2));
     }
 }
 
