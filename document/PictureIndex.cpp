@@ -203,9 +203,11 @@ FileReference PictureIndex::referenceIn(const std::shared_ptr<const FolderHandle
 
 PictureIndex::Looked PictureIndex::identity(const Entry &entry)
 {
-    if (!entry.notInPackage && !picturesFolder())
+    // The folder looked up once: each lookup may meet it swapped for a link.
+    const std::shared_ptr<const FolderHandle> pictures = entry.notInPackage ? nullptr : picturesFolder();
+    if (!entry.notInPackage && !pictures)
         return QStringLiteral("the document's pictures cannot be read: %1").arg(m_picturesRefusal);
-    const FileReference reference = referenceOf(entry);
+    const FileReference reference = referenceIn(pictures, entry);
     const std::optional<FileStamp> stamp = reference.stamp();
     const auto known = m_identities.constFind(entry.name);
     if (stamp && known != m_identities.cend() && known->picture->stamp() == *stamp)

@@ -40,7 +40,13 @@ protected:
     // A shown window of a calendar of `months` months with its page focused.
     CalendarWindow &openWindow(int months = 12, int interval = 0)
     {
-        auto *window = new CalendarWindow(calendarDocument(months, interval), m_host);
+        return openWindowOf(calendarDocument(months, interval));
+    }
+
+    // The same for a document made or opened otherwise.
+    CalendarWindow &openWindowOf(std::unique_ptr<CalendarDocument> document)
+    {
+        auto *window = new CalendarWindow(std::move(document), m_host);
         window->resize(900, 700);
         window->show();
         m_windows.append(window);
