@@ -1,5 +1,7 @@
 #include "graphics/JpegDecoder.h"
 
+#include "platform/files/ExifBlock.h"
+
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QTransform>
@@ -23,7 +25,6 @@ constexpr qint64 DecoderReadChunk = 64 * 1024;
 constexpr long DecoderMemory = 1L << 30;
 constexpr unsigned EighthsWhole = 8;
 constexpr int CancelCheckRows = 64;
-constexpr int ExifOrientationTag = 0x0112;
 
 struct DecoderErrors
 {
@@ -172,60 +173,6 @@ private:
     DecoderErrors m_errors;
     DecoderSource m_source;
 };
-
-QImageIOHandler::Transformations transformationOfExif(int orientation)
-{
-    switch (orientation) {
-    case 2:
-        return QImageIOHandler::TransformationMirror;
-    case 3:
-        return QImageIOHandler::TransformationRotate180;
-    case 4:
-        return QImageIOHandler::TransformationFlip;
-    case 5:
-        return QImageIOHandler::TransformationFlipAndRotate90;
-    case 6:
-        return QImageIOHandler::TransformationRotate90;
-    case 7:
-        return QImageIOHandler::TransformationMirrorAndRotate90;
-    case 8:
-        return QImageIOHandler::TransformationRotate270;
-    default:
-        return QImageIOHandler::TransformationNone;
-    }
-}
-
-// The orientation an Exif block names in its first directory: "Exif", two
-// zero bytes, then a TIFF header and its directories.
-QImageIOHandler::Transformations orientationInExif(QByteArrayView exif)
-{
-    if (!exif.startsWith(QByteArrayView("Exif\0\0", 6)))
-        return QImageIOHandler::TransformationNone;
-    const QByteArrayView tiff = exif.sliced(6);
-    const bool little = tiff.startsWith("II");
-    if (!little && !tiff.startsWith("MM"))
-        return QImageIOHandler::TransformationNone;
-    const auto number = [&tiff, little](qint64 at, int bytes) -> qint64 {
-        if (at < 0 || at + bytes > tiff.size())
-            return -1;
-        qint64 value = 0;
-        for (int k = 0; k < bytes; ++k)
-            value |= qint64(uchar(tiff.at(at + (little ? k : bytes - 1 - k)))) << (8 * k);
-        return value;
-    };
-    if (number(2, 2) != 42)
-        return QImageIOHandler::TransformationNone;
-    const qint64 directory = number(4, 4);
-    const qint64 entries = number(directory, 2);
-    for (qint64 k = 0; k < entries; ++k) {
-        const qint64 entry = directory + 2 + 12 * k;
-        if (number(entry, 2) == ExifOrientationTag)
-            return transformationOfExif(int(number(entry + 8, 2)));
-        if (number(entry, 2) < 0)
-            break;
-    }
-    return QImageIOHandler::TransformationNone;
-}
 
 QImageIOHandler::Transformations orientationOf(const jpeg_decompress_struct &info)
 {

@@ -1,8 +1,10 @@
 #include "platform/files/PictureHeader.h"
+#include "support/ExifOrientation.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,17 @@ QByteArray inDotsPerInch(QByteArray jpeg, int dotsPerInch)
     return jpeg;
 }
 
+QByteArray progressive(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
 // A JPEG that asks to be shown turned a quarter (EXIF orientation 6).
 QByteArray turnedQuarter(const QByteArray &jpeg)
 {
@@ -71,6 +84,15 @@ TEST(PictureHeader, TellsTheSizeAndResolutionADecodingGives)
         {"JPEG in dots per centimetre", saved(fine, "JPEG"), true},
         {"JPEG in dots per inch", inDotsPerInch(saved(fine, "JPEG"), 150), true},
         {"JPEG turned a quarter", turnedQuarter(saved(fine, "JPEG")), true},
+        {"JPEG mirrored", withExifOrientation(saved(fine, "JPEG"), 2), true},
+        {"JPEG upside down", withExifOrientation(saved(fine, "JPEG"), 3), true},
+        {"JPEG flipped", withExifOrientation(saved(fine, "JPEG"), 4), true},
+        {"JPEG turned and mirrored", withExifOrientation(saved(fine, "JPEG"), 5), true},
+        {"JPEG turned a quarter, big-endian", withExifOrientation(saved(fine, "JPEG"), 6), true},
+        {"JPEG turned and flipped", withExifOrientation(saved(fine, "JPEG"), 7), true},
+        {"JPEG turned three quarters", withExifOrientation(saved(fine, "JPEG"), 8), true},
+        {"progressive JPEG", progressive(fine), true},
+        {"JPEG without a frame", saved(fine, "JPEG").first(20), false},
         {"BMP", saved(fine, "BMP"), true},
         {"WebP, which records none", saved(plain, "WEBP"), true},
         {"TIFF", saved(fine, "TIFF"), false},
