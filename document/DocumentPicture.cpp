@@ -30,8 +30,8 @@ QImage DocumentPicture::pixelsFor(const QSize &wanted) const
     return pixels ? pixels->image : QImage();
 }
 
-QImage DocumentPicture::pixelsSoon(const QSize &wanted) const
+PictureSource::ShownNow DocumentPicture::pixelsSoon(const QSize &wanted) const
 {
     const std::shared_ptr<PictureDecoding> decoding = m_decoding.lock();
-    return decoding ? decoding->pixelsSoon(requestFor(wanted)) : QImage();
+    return decoding ? decoding->pixelsSoon(requestFor(wanted)) : ShownNow{{}, true};
 }

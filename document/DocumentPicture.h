@@ -25,7 +25,7 @@ public:
     QSize pixelSize() const override { return m_file.pixelSize; }
     std::optional<PhotoFile> photoFile() const override;
     QImage pixelsFor(const QSize &wanted) const override;
-    QImage pixelsSoon(const QSize &wanted) const override;
+    ShownNow pixelsSoon(const QSize &wanted) const override;
 
     const FileStamp &stamp() const { return m_file.request.stamp; }
 

@@ -50,11 +50,13 @@ struct PictureDecoding::Waiting
     QMutex mutex;
     // The newest first.
     std::deque<Request> requests;
+    // The workers taking them.
+    int working = 0;
     std::atomic_bool closing = false;
 };
 
 PictureDecoding::PictureDecoding()
-    : m_waiting(std::make_shared<Waiting>())
+    : m_waiting(std::make_unique<Waiting>())
 {
     // Half the processors: the window and its own drawing keep the rest.
     m_workers.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
@@ -94,17 +96,18 @@ QImage PictureDecoding::pixelsFor(const Request &request)
     return pixels ? pixels->image : QImage();
 }
 
-QImage PictureDecoding::pixelsSoon(const Request &request)
+PictureSource::ShownNow PictureDecoding::pixelsSoon(const Request &request)
 {
     if (const QImage kept = m_decoded.find(request.name, request.stamp, request.wanted); !kept.isNull())
-        return kept;
+        return {kept};
     if (!failureOf(request.name, request.stamp).isEmpty())
-        return {};
+        return {{}, true};
     const auto underWay = m_underWay.constFind(request.name);
     if (underWay != m_underWay.cend() && underWay->width() >= request.wanted.width()
         && underWay->height() >= request.wanted.height())
         return {};
     m_underWay.insert(request.name, request.wanted);
+    bool anotherWorker = false;
     {
         const QMutexLocker lock(&m_waiting->mutex);
         m_waiting->requests.push_front(request);
@@ -112,23 +115,35 @@ QImage PictureDecoding::pixelsSoon(const Request &request)
             m_underWay.remove(m_waiting->requests.back().name);
             m_waiting->requests.pop_back();
         }
+        // A worker takes request after request: no more are woken than
+        // there are threads.
+        anotherWorker = m_waiting->working < m_workers.maxThreadCount();
+        m_waiting->working += anotherWorker ? 1 : 0;
     }
-    m_workers.start([waiting = m_waiting, arrivals = &m_arrivals, this] {
-        std::optional<Request> next;
-        {
-            const QMutexLocker lock(&waiting->mutex);
-            if (waiting->requests.empty() || waiting->closing)
-                return;
-            next = std::move(waiting->requests.front());
-            waiting->requests.pop_front();
-        }
-        const Outcome outcome = decode(*next, &waiting->closing);
-        if (waiting->closing)
-            return;
-        QMetaObject::invokeMethod(arrivals, [this, request = *next, outcome] { arrive(request, outcome); },
-                                  Qt::QueuedConnection);
-    });
+    if (anotherWorker)
+        m_workers.start([this] { decodeWaiting(); });
     return {};
+}
+
+void PictureDecoding::decodeWaiting()
+{
+    Waiting &waiting = *m_waiting;
+    while (true) {
+        Request next;
+        {
+            const QMutexLocker lock(&waiting.mutex);
+            if (waiting.requests.empty() || waiting.closing) {
+                --waiting.working;
+                return;
+            }
+            next = std::move(waiting.requests.front());
+            waiting.requests.pop_front();
+        }
+        const Outcome outcome = decode(next, &waiting.closing);
+        if (!waiting.closing)
+            QMetaObject::invokeMethod(&m_arrivals, [this, next, outcome] { arrive(next, outcome); },
+                                      Qt::QueuedConnection);
+    }
 }
 
 void PictureDecoding::arrive(const Request &request, const Outcome &outcome)

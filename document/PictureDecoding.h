@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DecodedPictures.h"
+#include "graphics/PictureSource.h"
 #include "platform/files/FileReference.h"
 
 #include <QByteArray>
@@ -67,8 +68,9 @@ public:
     // The picture with `wanted` pixels each way where it has them, kept or
     // decoded now; null when it cannot be (failureOf tells why).
     QImage pixelsFor(const Request &request);
-    // The same when kept; otherwise null, and a worker decodes it.
-    QImage pixelsSoon(const Request &request);
+    // The same when kept; otherwise none, and a worker decodes it (unless
+    // it failed before).
+    PictureSource::ShownNow pixelsSoon(const Request &request);
     // Why the picture's file as it is now did not decode; empty when it did
     // or was never tried.
     QString failureOf(const QString &name, const FileStamp &stamp) const;
@@ -97,6 +99,8 @@ private:
     // What the main thread and the workers share.
     struct Waiting;
 
+    // On a worker: the waiting requests, newest first, until none waits.
+    void decodeWaiting();
     void keep(const Request &request, const Outcome &outcome);
     void arrive(const Request &request, const Outcome &outcome);
 
@@ -104,7 +108,7 @@ private:
     QHash<QString, Failure> m_failures;
     QMap<QString, QString> m_undrawn;
     QHash<QString, QSize> m_underWay;
-    std::shared_ptr<Waiting> m_waiting;
+    std::unique_ptr<Waiting> m_waiting;
     std::function<void(const QString &)> m_arrived;
     QThreadPool m_workers;
     // Results of workers arrive through it, and not after it has gone.

@@ -37,8 +37,15 @@ public:
     // where it has them: kept from an earlier drawing, else decoded now.
     // Null when the picture cannot be read (its owner tells why).
     virtual QImage pixelsFor(const QSize &wanted) const = 0;
-    // The same when kept; otherwise null, and the pixels are decoded off the
-    // main thread, the picture's owners told when they arrive: the screen
+    // What the screen has of a picture now: its pixels, or none while they
+    // are decoded, or none because they cannot be.
+    struct ShownNow
+    {
+        QImage pixels;
+        bool unreadable = false;
+    };
+    // The same pixels when kept; otherwise they are decoded off the main
+    // thread, and the picture's owners told when they arrive: the screen
     // never waits on a decoding.
-    virtual QImage pixelsSoon(const QSize &wanted) const = 0;
+    virtual ShownNow pixelsSoon(const QSize &wanted) const = 0;
 };

@@ -77,49 +77,54 @@ void CalendarImagePainter::drawImageInRect(QPainter &painter, const QRectF &rect
         m_picture.clearCache();
         return;
     }
+    const Drawn drawn{source, {}, m_picture.nativeImageSize()};
     if (drawsAtFullResolution()) {
         const ScopedPainterState state(painter);
         clipTo(painter, rect, clipPath);
-        drawHighRezInRect(painter, rect, source);
+        drawHighRezInRect(painter, rect, drawn);
     } else {
-        drawThroughCache(painter, rect, clipPath, source, reread);
+        drawThroughCache(painter, rect, clipPath, drawn, reread);
     }
     m_picture.setLastDrawRect(rect);
 }
 
 void CalendarImagePainter::drawThroughCache(QPainter &painter, const QRectF &rect, const QPainterPath &clipPath,
-                                            const std::shared_ptr<const PictureSource> &source, bool reread)
+                                            const Drawn &drawn, bool reread)
 {
     const qreal resolution = cacheResolution(painter);
     if (reread || rect.size() != m_picture.lastDrawRect().size())
         m_picture.clearCache();
     // A cache of another resolution stays until the new one can be made:
     // shown a little soft while the pixels for it are decoded.
+    bool decoding = false;
     if (m_picture.cacheImage().isNull() || m_picture.cacheImage().devicePixelRatio() != resolution) {
-        const QImage pixels = pixelsForCache(rect, resolution, *source);
-        if (!pixels.isNull())
-            makeCacheInRect(rect, pixels, resolution);
+        const PictureSource::ShownNow pixels = pixelsForCache(rect, resolution, drawn);
+        if (!pixels.pixels.isNull())
+            makeCacheInRect(rect, {drawn.source, pixels.pixels, drawn.nativeSize}, resolution);
+        decoding = pixels.pixels.isNull() && !pixels.unreadable;
     }
     const ScopedPainterState state(painter);
     clipTo(painter, rect, clipPath);
     const QImage &cache = m_picture.cacheImage();
     if (cache.isNull()) {
-        if (s_decodingForScreenLater && m_picture.pictureProblem().isEmpty())
-            drawPlaceholder(painter, rect);
+        if (decoding)
+            drawPlaceholder(painter, rect, drawn.nativeSize);
         return;
     }
     painter.setOpacity(painter.opacity() * m_picture.alpha());
     painter.drawImage(QRectF(rect.topLeft(), cache.deviceIndependentSize()), cache);
 }
 
-QImage CalendarImagePainter::pixelsForCache(const QRectF &rect, qreal resolution, const PictureSource &source)
+PictureSource::ShownNow CalendarImagePainter::pixelsForCache(const QRectF &rect, qreal resolution, const Drawn &drawn)
 {
     // The size the picture is drawn at: a tile's, for tiles.
-    const QSizeF drawn = placeImageInRect(QRectF(QPointF(0, 0), rect.size()), m_picture.nativeImageSize(),
-                                          m_picture.placement())
-                             .rect.size();
-    const QSize wanted = pixelsAt(drawn, resolution, source.pixelSize());
-    return s_decodingForScreenLater ? source.pixelsSoon(wanted) : source.pixelsFor(wanted);
+    const QSizeF size =
+        placeImageInRect(QRectF(QPointF(0, 0), rect.size()), drawn.nativeSize, m_picture.placement()).rect.size();
+    const QSize wanted = pixelsAt(size, resolution, drawn.source->pixelSize());
+    if (s_decodingForScreenLater)
+        return drawn.source->pixelsSoon(wanted);
+    const QImage pixels = drawn.source->pixelsFor(wanted);
+    return {pixels, pixels.isNull()};
 }
 
 QImage CalendarImagePainter::imageAsShown(const QSizeF &size)
@@ -139,7 +144,7 @@ QImage CalendarImagePainter::imageAsShown(const QSizeF &size)
     return shown;
 }
 
-void CalendarImagePainter::makeCacheInRect(const QRectF &rect, const QImage &image, qreal resolution)
+void CalendarImagePainter::makeCacheInRect(const QRectF &rect, const Drawn &drawn, qreal resolution)
 {
     const auto busy = m_picture.makingCache();
     // Whole points, grown outward: the placement works in the same room
@@ -155,28 +160,26 @@ void CalendarImagePainter::makeCacheInRect(const QRectF &rect, const QImage &ima
     QPainter painter(&cache);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // Opacity is the picture's when the cache is drawn.
-    paintPlaced(painter, room, {nullptr, image});
+    paintPlaced(painter, room, drawn);
     painter.end();
     m_picture.setCacheImage(cache);
 }
 
-void CalendarImagePainter::drawHighRezInRect(QPainter &painter, const QRectF &rect,
-                                             const std::shared_ptr<const PictureSource> &source)
+void CalendarImagePainter::drawHighRezInRect(QPainter &painter, const QRectF &rect, const Drawn &drawn)
 {
     const auto busy = m_picture.drawingHighRez();
     const ScopedPainterState state(painter);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(painter.opacity() * m_picture.alpha());
-    paintPlaced(painter, rect, {source, {}});
+    paintPlaced(painter, rect, drawn);
 }
 
 void CalendarImagePainter::paintPlaced(QPainter &painter, const QRectF &rect, const Drawn &drawn)
 {
-    const QSizeF size = m_picture.nativeImageSize();
     const ImagePlacement placement = m_picture.placement();
-    const PlacedImage placed = placeImageInRect(rect, size, placement);
+    const PlacedImage placed = placeImageInRect(rect, drawn.nativeSize, placement);
     if (placement.mode == ImagePlacement::TiledMode)
-        paintTiles(painter, rect, size, drawn);
+        paintTiles(painter, rect, drawn);
     else if (!placed.rect.isEmpty() && drawn.pixels.isNull())
         drawPictureSource(painter, placed.rect, drawn.source);
     else if (!placed.rect.isEmpty())
@@ -184,8 +187,9 @@ void CalendarImagePainter::paintPlaced(QPainter &painter, const QRectF &rect, co
     storeUsedScale(placed.usedScale);
 }
 
-void CalendarImagePainter::paintTiles(QPainter &painter, const QRectF &rect, const QSizeF &tile, const Drawn &drawn)
+void CalendarImagePainter::paintTiles(QPainter &painter, const QRectF &rect, const Drawn &drawn)
 {
+    const QSizeF &tile = drawn.nativeSize;
     if (tile.isEmpty())
         return;
     // Copies side by side from the rectangle's origin; the clip cuts what
@@ -211,13 +215,12 @@ void CalendarImagePainter::paintTiles(QPainter &painter, const QRectF &rect, con
     painter.fillRect(rect, tiles);
 }
 
-void CalendarImagePainter::drawPlaceholder(QPainter &painter, const QRectF &rect)
+void CalendarImagePainter::drawPlaceholder(QPainter &painter, const QRectF &rect, const QSizeF &nativeSize)
 {
     static const QColor waiting(128, 128, 128, 48);
     const ImagePlacement placement = m_picture.placement();
-    painter.fillRect(placement.mode == ImagePlacement::TiledMode
-                         ? rect
-                         : placeImageInRect(rect, m_picture.nativeImageSize(), placement).rect,
+    painter.fillRect(placement.mode == ImagePlacement::TiledMode ? rect
+                                                                 : placeImageInRect(rect, nativeSize, placement).rect,
                      waiting);
 }
 

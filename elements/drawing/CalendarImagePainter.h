@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/PictureSource.h"
+
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
@@ -9,7 +11,6 @@
 #include <optional>
 
 class CalendarImage;
-class PictureSource;
 class QPainter;
 
 // Draws a placed picture into the rectangle its owner chooses: a page
@@ -55,26 +56,28 @@ public:
     [[nodiscard]] static QScopedValueRollback<bool> decodingForScreenLater();
 
 private:
-    // What a placement draws: the picture by reference, or pixels of it.
+    // What a placement draws: the picture by reference, or pixels of it;
+    // and its size in points, looked up once for a drawing.
     struct Drawn
     {
         std::shared_ptr<const PictureSource> source;
         QImage pixels;
+        QSizeF nativeSize;
     };
 
     bool drawsAtFullResolution() const;
     static qreal cacheResolution(const QPainter &painter);
-    void drawThroughCache(QPainter &painter, const QRectF &rect, const QPainterPath &clipPath,
-                          const std::shared_ptr<const PictureSource> &source, bool reread);
-    // The pixels a cache of `rect` at `resolution` is made from, null while
-    // they are decoded for the screen or when they cannot be.
-    QImage pixelsForCache(const QRectF &rect, qreal resolution, const PictureSource &source);
-    void makeCacheInRect(const QRectF &rect, const QImage &image, qreal resolution);
-    void drawHighRezInRect(QPainter &painter, const QRectF &rect, const std::shared_ptr<const PictureSource> &source);
+    void drawThroughCache(QPainter &painter, const QRectF &rect, const QPainterPath &clipPath, const Drawn &drawn,
+                          bool reread);
+    // The pixels a cache of `rect` at `resolution` is made from: none while
+    // they are decoded for the screen, or when they cannot be.
+    PictureSource::ShownNow pixelsForCache(const QRectF &rect, qreal resolution, const Drawn &drawn);
+    void makeCacheInRect(const QRectF &rect, const Drawn &drawn, qreal resolution);
+    void drawHighRezInRect(QPainter &painter, const QRectF &rect, const Drawn &drawn);
     void paintPlaced(QPainter &painter, const QRectF &rect, const Drawn &drawn);
-    void paintTiles(QPainter &painter, const QRectF &rect, const QSizeF &tile, const Drawn &drawn);
+    void paintTiles(QPainter &painter, const QRectF &rect, const Drawn &drawn);
     // Where the picture will go while its pixels are decoded.
-    void drawPlaceholder(QPainter &painter, const QRectF &rect);
+    void drawPlaceholder(QPainter &painter, const QRectF &rect, const QSizeF &nativeSize);
     void storeUsedScale(std::optional<qreal> scale);
 
     CalendarImage &m_picture;

@@ -168,8 +168,9 @@ void Note::drawContent(QPainter &painter, ElementSelection)
 
 bool Note::showsPicture() const
 {
+    // Its problem, looked up once: a missing picture has one too.
     const CalendarImage *picture = backgroundImage();
-    return picture && picture->picture() && picture->pictureProblem().isEmpty();
+    return picture && !picture->name().isEmpty() && picture->pictureProblem().isEmpty();
 }
 
 void Note::noncachedFinalDraw(QPainter &painter)

@@ -12,6 +12,7 @@
 #include "graphics/ImagePlacement.h"
 #include "model/CalendarImage.h"
 #include "support/CameraPhoto.h"
+#include "support/PhotoDrawn.h"
 #include "support/HeapPeak.h"
 #include "support/PaperFit.h"
 #include "support/PdfImageList.h"
@@ -43,10 +44,6 @@ struct CameraSize
 
 // The layout prints a quarter inch in from the paper's edge (PaperFit).
 constexpr qreal PrintedInset = 18;
-// How far a drawn cell's colour may lie from the photo's (summed over red,
-// green and blue): the grain darkens it a little, and JPEG and scaling
-// blur it.
-constexpr int ColourTolerance = 60;
 // What a page shown or printed costs beside the photo (fonts, the window,
 // the PDF writer), and what a whole decoding of the photo would cost.
 constexpr size_t PageMemory = size_t(60) << 20;
@@ -59,48 +56,6 @@ qint64 megapixels(const QSize &frame)
 size_t wholeDecoding(const QSize &frame)
 {
     return size_t(frame.width()) * size_t(frame.height()) * 4;
-}
-
-int colourDistance(const QColor &a, const QColor &b)
-{
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
-}
-
-// The mean colour of a small square of a picture around `at`.
-QColor meanAround(const QImage &picture, const QPointF &at)
-{
-    const QRect square = QRect(at.toPoint() - QPoint(2, 2), QSize(5, 5)).intersected(picture.rect());
-    int red = 0, green = 0, blue = 0;
-    for (int y = square.top(); y <= square.bottom(); ++y)
-        for (int x = square.left(); x <= square.right(); ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            red += pixel.red();
-            green += pixel.green();
-            blue += pixel.blue();
-        }
-    const int count = std::max(1, square.width() * square.height());
-    return QColor(red / count, green / count, blue / count);
-}
-
-// Compares the photo drawn over `shown` (pixels of `picture`) with the
-// photo scaled down to it, cell by cell, in the middle of each cell.
-void expectPhotoIn(const QImage &picture, const QRectF &shown, quint16 orientation, const char *where)
-{
-    SCOPED_TRACE(where);
-    const bool turned = orientation >= 5;
-    const int columns = turned ? CameraPhoto::Rows : CameraPhoto::Columns;
-    const int rows = turned ? CameraPhoto::Columns : CameraPhoto::Rows;
-    for (int column = 0; column < columns; ++column) {
-        for (int row = 0; row < rows; ++row) {
-            const QPointF at((column + 0.5) / columns, (row + 0.5) / rows);
-            const QColor drawn = meanAround(picture, QPointF(shown.x() + at.x() * shown.width(),
-                                                             shown.y() + at.y() * shown.height()));
-            const QColor expected = CameraPhoto::colourShownAt(at, orientation);
-            EXPECT_LT(colourDistance(drawn, expected), ColourTolerance)
-                << "cell " << column << ", " << row << ": drawn " << qPrintable(drawn.name()) << ", the photo's "
-                << qPrintable(expected.name());
-        }
-    }
 }
 
 class CameraPhotosTest : public ::testing::Test
@@ -179,7 +134,7 @@ protected:
         const qint64 screenWork = processorTimeSpent().count() - before;
         const size_t screenGrowth = screenMemory.growth();
         keepRendering(screen, QStringLiteral("CameraPhotos %1 on screen").arg(size.name));
-        expectPhotoIn(screen, size.place, size.orientation, "on screen");
+        PhotoDrawn::expectIn(screen, size.place, size.orientation, "on screen");
 
         HeapPeak printMemory;
         before = processorTimeSpent().count();
@@ -196,7 +151,7 @@ protected:
         constexpr qreal Dpi = 72;
         const QImage paper = document->page(0)->renderToImage(Dpi, Dpi);
         keepRendering(paper, QStringLiteral("CameraPhotos %1 printed").arg(size.name));
-        expectPhotoIn(paper, size.place.translated(PrintedInset, PrintedInset), size.orientation, "printed");
+        PhotoDrawn::expectIn(paper, size.place.translated(PrintedInset, PrintedInset), size.orientation, "printed");
 
         std::printf("%s (%lld MP): on screen %lld ms of processor time, %zu MB at most; printed %lld ms, %zu MB "
                     "(a whole decoding: %zu MB)\n",

@@ -25,19 +25,20 @@ protected:
         CalendarView &page = view(window);
         // Any tip of before gone first.
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 60000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 60000));
         const QPoint at = page.viewPoint(PagePoint(pagePoint)).value.toPoint();
         QTest::mouseMove(&page, at + QPoint(1, 0));
         QTest::mouseMove(&page, at);
         // Only for a hang: the tip shows after the pointer has rested.
-        QTest::qWaitFor([] { return QToolTip::isVisible(); }, 60000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 60000));
         return QToolTip::text();
     }
 
     static void drawnWithItsPictures(CalendarWindow &window)
     {
         view(window).redrawPage();
-        QTest::qWaitFor([&window] { return !window.document().pictures().isDecodingForScreen(); }, 240000);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&window] { return !window.document().pictures().isDecodingForScreen(); }, 240000));
         EventLoopTurn::finish();
         QApplication::processEvents();
     }

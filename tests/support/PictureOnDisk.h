@@ -40,7 +40,11 @@ public:
         reader.setAutoTransform(true);
         return reader.read();
     }
-    QImage pixelsSoon(const QSize &wanted) const override { return pixelsFor(wanted); }
+    ShownNow pixelsSoon(const QSize &wanted) const override
+    {
+        const QImage pixels = pixelsFor(wanted);
+        return {pixels, pixels.isNull()};
+    }
 
     int decodings() const { return m_decodings; }
     QSize lastWanted() const { return m_lastWanted; }
