@@ -13,6 +13,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/CalendarDocumentFixture.h"
 #include "support/ExifOrientation.h"
+#include "support/JpegBytes.h"
 #include "support/PaperFit.h"
 #include "support/PdfImageList.h"
 #include "support/QStringPrinting.h"
@@ -320,10 +321,6 @@ TEST(PdfPrintJob, ADamagedPhotoGoesInAsThePixelsItDecodesTo)
     ScriptedPrompter nobody;
     const ScopedPrompter noQuestions(nobody);
     QTemporaryDir folder;
-    const auto scanOf = [](const QByteArray &bytes) {
-        const qsizetype scan = bytes.indexOf(QByteArray("\xff\xda", 2));
-        return scan + 2 + ((uchar(bytes.at(scan + 2)) << 8) | uchar(bytes.at(scan + 3)));
-    };
     const QByteArray endOfImage("\xff\xd9", 2);
     struct Damage
     {
@@ -338,7 +335,7 @@ TEST(PdfPrintJob, ADamagedPhotoGoesInAsThePixelsItDecodesTo)
              QByteArray changed = bytes;
              return changed.insert(bytes.size() * 3 / 4, QByteArray("\xff\xd3", 2));
          }},
-        {"a scan without data", [&](const QByteArray &bytes) { return bytes.first(scanOf(bytes)) + endOfImage; }},
+        {"a scan without data", [&](const QByteArray &bytes) { return bytes.first(JpegBytes::firstScanData(bytes)) + endOfImage; }},
         {"an end marker in its scan",
          [&](const QByteArray &bytes) {
              QByteArray changed = bytes;
@@ -367,9 +364,12 @@ TEST(PdfPrintJob, ADamagedPhotoGoesInAsThePixelsItDecodesTo)
         ASSERT_TRUE(writePdf(*year, output, path));
         EXPECT_EQ(popplerComplaints(path), QString());
         const QByteArray printed = bytesOfFile(path);
-        for (const QByteArray &bytes : damaged)
-            if (bytes.size() - scanOf(bytes) >= 256)
-                EXPECT_FALSE(printed.contains(bytes.sliced(scanOf(bytes), 256))) << "the file's coded bytes";
+        for (const QByteArray &bytes : damaged) {
+            const qsizetype coded = JpegBytes::firstScanData(bytes);
+            if (bytes.size() - coded >= 256) {
+                EXPECT_FALSE(printed.contains(bytes.sliced(coded, 256))) << "the file's coded bytes";
+            }
+        }
         int photoRows = 0;
         for (const PdfImageRow &row : pdfImageList(path)) {
             if (std::max(row.width, row.height) != 1800)

@@ -5,9 +5,9 @@
 #include "model/ModelConstants.h"
 #include "model/UndoActionNames.h"
 #include "platform/settings/UserSettings.h"
+#include "support/JpegBytes.h"
 #include "support/ScopedUserSetting.h"
 
-#include <QBuffer>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -174,14 +174,9 @@ QString unreadablePhoto(const QString &path)
 {
     QImage pixels(64, 48, QImage::Format_RGB32);
     pixels.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    pixels.save(&buffer, "JPEG");
-    bytes[bytes.indexOf(QByteArray("\xff\xdb", 2)) + 4] = char(0x07);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    file.write(JpegBytes::withUnreadableTable(JpegBytes::of(pixels)));
     return path;
 }
 

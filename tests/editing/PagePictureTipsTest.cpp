@@ -1,10 +1,9 @@
 #include "PageEditingFixture.h"
 
-#include "document/DocumentLifecycle.h"
 #include "document/DocumentPackage.h"
 #include "model/CalendarImage.h"
+#include "support/JpegBytes.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -48,11 +47,7 @@ QByteArray photoBytes()
 {
     QImage pixels(64, 48, QImage::Format_RGB32);
     pixels.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    pixels.save(&buffer, "JPEG");
-    return bytes;
+    return JpegBytes::of(pixels);
 }
 
 // Written as an edit a while later would be: a file written twice within
@@ -95,20 +90,13 @@ TEST_F(PagePictureTipsTest, ThePageTellsWhyAPictureDoesNotShow)
         EXPECT_FALSE(QToolTip::isVisible()) << "the picture shows";
     }
 
-    QByteArray broken = photoBytes();
-    broken[broken.indexOf(QByteArray("\xff\xdb", 2)) + 4] = char(0x07);
+    const QByteArray broken = JpegBytes::withUnreadableTable(photoBytes());
     const QString package = folder.filePath(QStringLiteral("Harbour.orvane"));
     ASSERT_FALSE(DocumentPackage::saveAs(window.document(), package).has_value());
     for (const bool reopened : {false, true}) {
         SCOPED_TRACE(reopened ? "opened again" : "in the session");
-        CalendarWindow *shown = &window;
-        if (reopened) {
-            // The pointer is over one window at a time.
-            window.hide();
-            DocumentOpenResult opened = DocumentLifecycle::open(package);
-            ASSERT_TRUE(opened.document);
-            shown = &openWindowOf(std::move(opened.document));
-        }
+        CalendarWindow *shown = reopened ? openedAgain(window, package) : &window;
+        ASSERT_TRUE(shown);
         const QDir pictures(QDir(package).filePath(QStringLiteral("Pictures")));
         writeFile(pictures.filePath(QStringLiteral("Harbour.jpg")), broken, reopened ? 20 : 10);
         QFile::remove(pictures.filePath(QStringLiteral("Hill.jpg")));

@@ -1,6 +1,5 @@
 #include "PageEditingFixture.h"
 
-#include "document/DocumentLifecycle.h"
 #include "document/DocumentPackage.h"
 #include "editing/window/DocumentBottomBar.h"
 #include "graphics/ImagePlacement.h"
@@ -117,13 +116,8 @@ TEST_F(PageTurnPhotosTest, APageTurnDrawsBeforeItsPhotosAreDecoded)
     ASSERT_FALSE(DocumentPackage::saveAs(window.document(), package).has_value());
     for (const bool reopened : {false, true}) {
         SCOPED_TRACE(reopened ? "opened again" : "in the session");
-        CalendarWindow *shown = &window;
-        if (reopened) {
-            window.hide();
-            DocumentOpenResult opened = DocumentLifecycle::open(package);
-            ASSERT_TRUE(opened.document);
-            shown = &openWindowOf(std::move(opened.document));
-        }
+        CalendarWindow *shown = reopened ? openedAgain(window, package) : &window;
+        ASSERT_TRUE(shown);
         photosArrived(*shown);
 
         const qint64 turn = turnToNextPage(*shown);

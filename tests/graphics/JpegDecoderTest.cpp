@@ -1,5 +1,6 @@
 #include "graphics/JpegDecoder.h"
 #include "support/ExifOrientation.h"
+#include "support/JpegBytes.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -62,17 +63,6 @@ std::vector<QColor> quarterMiddles(const QImage &picture)
 int colourDistance(const QColor &a, const QColor &b)
 {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
-}
-
-// `bytes` with `inserted` put in the middle of the first scan's coded bytes.
-QByteArray withinFirstScan(const QByteArray &bytes, const QByteArray &inserted)
-{
-    const qsizetype scan = bytes.indexOf(QByteArray("\xff\xda", 2));
-    const qsizetype coded = scan + 2 + ((uchar(bytes.at(scan + 2)) << 8) | uchar(bytes.at(scan + 3)));
-    qsizetype at = (coded + bytes.indexOf(char(0xff), coded)) / 2;
-    while (bytes.at(at - 1) == char(0xff))
-        ++at;
-    return bytes.first(at) + inserted + bytes.sliced(at);
 }
 
 } // namespace
@@ -165,10 +155,9 @@ TEST(JpegDecoder, TellsWhatIsWrongWithADamagedFile)
     for (const bool progressive : {false, true}) {
         SCOPED_TRACE(progressive ? "progressive" : "baseline");
         const QByteArray whole = qualityJpegOf(quartersPhoto(), progressive);
-        const qsizetype scan = whole.indexOf(QByteArray("\xff\xda", 2));
-        const qsizetype coded = scan + 2 + ((uchar(whole.at(scan + 2)) << 8) | uchar(whole.at(scan + 3)));
+        const qsizetype coded = JpegBytes::firstScanData(whole);
         const QByteArray endOfImage("\xff\xd9", 2);
-        const QByteArray withFalseEnd = withinFirstScan(whole, endOfImage);
+        const QByteArray withFalseEnd = JpegBytes::withinFirstScan(whole, endOfImage);
         struct Damage
         {
             const char *what;
@@ -179,7 +168,7 @@ TEST(JpegDecoder, TellsWhatIsWrongWithADamagedFile)
             {"a scan without coded data", whole.first(coded) + endOfImage},
             {"an end marker in a scan", withFalseEnd},
             {"cut at an end marker in a scan", withFalseEnd.first(withFalseEnd.indexOf(endOfImage, coded) + 2)},
-            {"a marker out of place in a scan", withinFirstScan(whole, QByteArray("\xff\xd3", 2))},
+            {"a marker out of place in a scan", JpegBytes::withinFirstScan(whole, QByteArray("\xff\xd3", 2))},
         };
         for (const Damage &damage : partial) {
             SCOPED_TRACE(damage.what);

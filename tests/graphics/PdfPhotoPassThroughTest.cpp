@@ -4,6 +4,7 @@
 #include "graphics/PdfPictureDrawing.h"
 #include "graphics/PictureRecording.h"
 #include "support/ExifOrientation.h"
+#include "support/JpegBytes.h"
 #include "support/PictureOnDisk.h"
 #include "support/PdfImageList.h"
 #include "support/RenderOutput.h"
@@ -11,7 +12,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
@@ -215,32 +215,6 @@ TEST(PdfPhotoPassThrough, OnlyJpegFramesAPdfReaderDecodesGoInWhole)
     EXPECT_TRUE(photos.substituted(drawn).isEmpty()) << "its file is no longer the one drawn";
 }
 
-namespace {
-
-QByteArray jpegOf(const QImage &picture, bool progressive)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    EXPECT_TRUE(writer.write(picture));
-    return bytes;
-}
-
-// `bytes` with `inserted` put in the middle of the first scan's coded bytes.
-QByteArray withinScan(const QByteArray &bytes, const QByteArray &inserted)
-{
-    const qsizetype scan = bytes.indexOf(QByteArray("\xff\xda", 2));
-    const qsizetype coded = scan + 2 + ((uchar(bytes.at(scan + 2)) << 8) | uchar(bytes.at(scan + 3)));
-    qsizetype at = (coded + bytes.indexOf(char(0xff), coded)) / 2;
-    while (bytes.at(at - 1) == char(0xff))
-        ++at;
-    return bytes.first(at) + inserted + bytes.sliced(at);
-}
-
-} // namespace
-
 // A damaged file (cut off, a marker where none may stand, a scan without
 // coded data, coded data cut short by an end marker) is never passed on as
 // it is: readers decode it in part if at all, complain of it, and some
@@ -254,7 +228,7 @@ TEST(PdfPhotoPassThrough, OnlyWholeJpegFilesGoInAsTheyAre)
     painter.end();
     for (const bool progressive : {false, true}) {
         SCOPED_TRACE(progressive ? "progressive" : "baseline");
-        const QByteArray whole = jpegOf(pixels, progressive);
+        const QByteArray whole = JpegBytes::of(pixels, progressive);
         ASSERT_TRUE(JpegFrames::wholeFileOf(whole));
         for (qsizetype cut = 0; cut < whole.size(); ++cut)
             ASSERT_FALSE(JpegFrames::wholeFileOf(whole.first(cut))) << "cut off after " << cut << " bytes";
@@ -262,18 +236,17 @@ TEST(PdfPhotoPassThrough, OnlyWholeJpegFilesGoInAsTheyAre)
         const qsizetype tables = whole.indexOf(QByteArray("\xff\xdb", 2));
         QByteArray overlong = whole;
         overlong[tables + 2] = char(0x7f);
-        const qsizetype scan = whole.indexOf(QByteArray("\xff\xda", 2));
-        const qsizetype coded = scan + 2 + ((uchar(whole.at(scan + 2)) << 8) | uchar(whole.at(scan + 3)));
+        const qsizetype coded = JpegBytes::firstScanData(whole);
         const QByteArray endOfImage("\xff\xd9", 2);
         const QByteArray damaged[] = {
-            withinScan(whole, QByteArray("\xff\x02", 2)),
-            withinScan(whole, QByteArray("\xff\xd3", 2)),
-            withinScan(whole, QByteArray("\xff\xd8", 2)),
+            JpegBytes::withinFirstScan(whole, QByteArray("\xff\x02", 2)),
+            JpegBytes::withinFirstScan(whole, QByteArray("\xff\xd3", 2)),
+            JpegBytes::withinFirstScan(whole, QByteArray("\xff\xd8", 2)),
             overlong,
             whole.first(whole.size() - 2) + QByteArray("\xff\xd8", 2),
             whole.first(coded) + endOfImage,
-            withinScan(whole, endOfImage),
-            withinScan(whole, endOfImage).first(withinScan(whole, endOfImage).indexOf(endOfImage, coded) + 2),
+            JpegBytes::withinFirstScan(whole, endOfImage),
+            JpegBytes::withinFirstScan(whole, endOfImage).first(JpegBytes::withinFirstScan(whole, endOfImage).indexOf(endOfImage, coded) + 2),
         };
         for (const QByteArray &bytes : damaged)
             EXPECT_FALSE(JpegFrames::wholeFileOf(bytes)) << (&bytes - damaged);
@@ -282,7 +255,7 @@ TEST(PdfPhotoPassThrough, OnlyWholeJpegFilesGoInAsTheyAre)
         const std::optional<JpegFrames::WholeFile> cutAtEnd = JpegFrames::wholeFileOf(trailing);
         ASSERT_TRUE(cutAtEnd);
         EXPECT_EQ(cutAtEnd->length, whole.size()) << "up to its end of image";
-        EXPECT_FALSE(JpegFrames::wholeFileOf(withinScan(whole, QByteArray("\xff\xd0\x12\x34\xff\xff\xff\xd1", 8))))
+        EXPECT_FALSE(JpegFrames::wholeFileOf(JpegBytes::withinFirstScan(whole, QByteArray("\xff\xd0\x12\x34\xff\xff\xff\xd1", 8))))
             << "restarts its encoder did not write, though in order";
         EXPECT_TRUE(JpegFrames::wholeFileOf(whole.first(whole.size() - 2) + QByteArray("\xff\xff\xff\xd9", 4)))
             << "fill bytes before the end";
@@ -333,7 +306,7 @@ QColor meanIn(const QImage &picture, const QRect &square)
 TEST(PdfPhotoPassThrough, ATurnedOrMirroredPhotoGoesInAsItsFileTurnedByItsPlacement)
 {
     QTemporaryDir folder;
-    const QByteArray upright = jpegOf(squaresPhoto(), false);
+    const QByteArray upright = JpegBytes::of(squaresPhoto(), false);
     struct Turned
     {
         QString path;

@@ -1,10 +1,10 @@
 #include "platform/files/PictureHeader.h"
 #include "support/ExifOrientation.h"
+#include "support/JpegBytes.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 
 #include <gtest/gtest.h>
 
@@ -41,17 +41,6 @@ QByteArray inDotsPerInch(QByteArray jpeg, int dotsPerInch)
         jpeg[at + field + 1] = char(dotsPerInch & 0xff);
     }
     return jpeg;
-}
-
-QByteArray progressive(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    EXPECT_TRUE(writer.write(image));
-    return bytes;
 }
 
 // A JPEG that asks to be shown turned a quarter (EXIF orientation 6).
@@ -91,7 +80,7 @@ TEST(PictureHeader, TellsTheSizeAndResolutionADecodingGives)
         {"JPEG turned a quarter, big-endian", withExifOrientation(saved(fine, "JPEG"), 6), true},
         {"JPEG turned and flipped", withExifOrientation(saved(fine, "JPEG"), 7), true},
         {"JPEG turned three quarters", withExifOrientation(saved(fine, "JPEG"), 8), true},
-        {"progressive JPEG", progressive(fine), true},
+        {"progressive JPEG", JpegBytes::of(fine, true), true},
         {"JPEG without a frame", saved(fine, "JPEG").first(20), false},
         {"BMP", saved(fine, "BMP"), true},
         {"WebP, which records none", saved(plain, "WEBP"), true},
