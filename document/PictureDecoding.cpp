@@ -43,6 +43,19 @@ PictureDecoding::Outcome decodeWithReader(QImageReader &reader, const QSize &wan
     return PictureDecoding::Pixels{std::move(image), {}};
 }
 
+// The decoder scales a frame by eighths only: one drawn at less than an
+// eighth of it is brought down to the pixels drawn, so that keeping it
+// costs what its drawing does, not up to 64 times that.
+QImage atWantedSize(QImage image, const QSize &wanted)
+{
+    if (wanted.isEmpty() || image.isNull())
+        return image;
+    const QSize drawn = image.size().scaled(wanted, Qt::KeepAspectRatioByExpanding);
+    if (image.width() < 2 * drawn.width() || image.height() < 2 * drawn.height())
+        return image;
+    return image.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 struct PictureDecoding::Waiting
@@ -80,7 +93,7 @@ PictureDecoding::Outcome PictureDecoding::decode(const Request &request, const s
         if (auto *why = std::get_if<QString>(&decoded))
             return std::move(*why);
         auto &pixels = std::get<JpegDecoder::Decoded>(decoded);
-        return Pixels{std::move(pixels.image), std::move(pixels.damage)};
+        return Pixels{atWantedSize(std::move(pixels.image), request.wanted), std::move(pixels.damage)};
     }
     picture.reader().setFormat(request.format);
     return decodeWithReader(picture.reader(), request.wanted);
