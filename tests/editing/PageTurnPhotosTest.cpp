@@ -68,8 +68,8 @@ protected:
 // A click on the next page button draws the page it turns to with its
 // photos' places marked while workers decode them, in less work on the main
 // thread than the decoding of one of them takes; the photos arrive after,
-// each drawn as it is. Before, the turn decoded every photo of the page
-// whole on the main thread. In the session, and once the document was saved
+// each drawn as it is and kept at about the pixels drawn. Before, the turn
+// decoded every photo of the page whole on the main thread. In the session, and once the document was saved
 // and opened again.
 TEST_F(PageTurnPhotosTest, APageTurnDrawsBeforeItsPhotosAreDecoded)
 {
@@ -136,5 +136,9 @@ TEST_F(PageTurnPhotosTest, APageTurnDrawsBeforeItsPhotosAreDecoded)
                                   page.viewPoint(PagePoint(frame.bottomRight())).value);
             PhotoDrawn::expectIn(drawn, onScreen, 1, qPrintable(QStringLiteral("photo %1").arg(index)), index);
         }
+        // Each kept at about the pixels drawn (for a screen of twice as many
+        // pixels too), not at the decoder's least eighth of its frame.
+        const qint64 leastEighth = qint64(PhotoFrame.width() / 8) * (PhotoFrame.height() / 8) * 4;
+        EXPECT_LT(shown->document().pictures().decodedBytes(), Photos * leastEighth / 4);
     }
 }
