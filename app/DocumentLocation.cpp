@@ -36,9 +36,9 @@ qint32 readInt32(const QByteArray &data, qint64 offset)
     return qFromBigEndian<qint32>(data.constData() + offset);
 }
 
-bool fitsIn(const QByteArray &data, qint64 offset, qint64 length)
+bool fitsIn(qint64 size, qint64 offset, qint64 length)
 {
-    return offset >= 0 && length >= 0 && offset + length <= data.size();
+    return offset >= 0 && length >= 0 && offset + length <= size;
 }
 
 } // namespace
@@ -90,26 +90,35 @@ bool DocumentLocation::isInTrash(const QString &path)
 
 bool DocumentLocation::hasPreviousGenerationLayout(const QString &path)
 {
-    const std::variant<QByteArray, QString> read = BoundedFile::read(path, LargestPreviousGenerationFile);
-    if (!std::holds_alternative<QByteArray>(read) || std::get<QByteArray>(read).size() < HeaderSize + NodeHeaderSize)
+    // The header and the index are read, no more: the blocks need only lie
+    // inside the file.
+    std::variant<std::unique_ptr<QFile>, QString> opened = BoundedFile::open(path, LargestPreviousGenerationFile);
+    auto *file = std::get_if<std::unique_ptr<QFile>>(&opened);
+    if (!file)
         return false;
-    const QByteArray &data = std::get<QByteArray>(read);
-    const bool leaf = readUInt16(data, HeaderSize) != 0;
-    const int entries = readUInt16(data, HeaderSize + 10);
+    const qint64 size = (*file)->size();
+    const QByteArray head = (*file)->read(HeaderSize + NodeHeaderSize);
+    if (head.size() < HeaderSize + NodeHeaderSize)
+        return false;
+    const bool leaf = readUInt16(head, HeaderSize) != 0;
+    const int entries = readUInt16(head, HeaderSize + 10);
     const qint64 entrySize = leaf ? LeafEntrySize : IndexEntrySize;
-    if (entries == 0 || !fitsIn(data, HeaderSize + NodeHeaderSize, entries * entrySize))
+    if (entries == 0 || !fitsIn(size, HeaderSize + NodeHeaderSize, entries * entrySize))
         return false;
-    for (int index = 0; index < entries; ++index) {
-        const qint64 entry = HeaderSize + NodeHeaderSize + index * entrySize;
+    const QByteArray index = (*file)->read(entries * entrySize);
+    if (index.size() < entries * entrySize)
+        return false;
+    for (int number = 0; number < entries; ++number) {
+        const qint64 entry = number * entrySize;
         if (!leaf) {
-            if (!fitsIn(data, readInt32(data, entry + 8), NodeHeaderSize))
+            if (!fitsIn(size, readInt32(index, entry + 8), NodeHeaderSize))
                 return false;
             continue;
         }
         // A free entry holds nothing to check.
-        if (readInt32(data, entry) < 0)
+        if (readInt32(index, entry) < 0)
             continue;
-        if (!fitsIn(data, readInt32(data, entry + 8), readInt32(data, entry + 12)))
+        if (!fitsIn(size, readInt32(index, entry + 8), readInt32(index, entry + 12)))
             return false;
     }
     return true;

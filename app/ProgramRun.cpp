@@ -161,6 +161,15 @@ int ProgramRun::printPdf(const CommandLine &line)
         reportFailure(line.printPdfPath, QStringLiteral("the PDF cannot be written"));
         status = CommandLine::WriteFailed;
     }
+    // A page printed without a picture it shows is no page printed as asked.
+    for (const std::unique_ptr<CalendarDocument> &document : documents) {
+        const QMap<QString, QString> undrawn = document->pictures().takeUndrawnPictures();
+        for (auto picture = undrawn.cbegin(); picture != undrawn.cend(); ++picture)
+            reportFailure(DocumentLifecycle::displayName(*document),
+                          QStringLiteral("the picture \u201c%1\u201d cannot be drawn: %2").arg(picture.key(), picture.value()));
+        if (!undrawn.isEmpty() && status == CommandLine::Success)
+            status = CommandLine::BadInput;
+    }
     endProcessLeavingMemoryToTheSystem(status);
     return status;
 }

@@ -73,6 +73,8 @@ CalendarDocument::CalendarDocument(QObject *parent)
     , m_displayItemArrayController(std::make_unique<SelectionController>(DisplayItemArrayControllerKey))
 {
     m_pictures.setDocumentGuid(m_settings.guidString());
+    // Pixels decoded for the screen: the pictures that wait for them draw.
+    m_pictures.setPictureArrivalHandler([this](const QString &name) { announcePictureChanged(name); });
     connect(&m_printing, &DocumentPrinting::overlayStatusChanged, this, &CalendarDocument::overlayStatusChanged);
 }
 
@@ -301,14 +303,35 @@ QImage CalendarDocument::imageNamed(const QString &name, bool *updated)
     return m_pictures.imageNamed(name, updated);
 }
 
+std::shared_ptr<const PictureSource> CalendarDocument::pictureNamed(const QString &name)
+{
+    return m_pictures.pictureNamed(name);
+}
+
+std::shared_ptr<const PictureSource> CalendarDocument::pictureToDraw(const QString &name, bool *updated)
+{
+    return m_pictures.pictureToDraw(name, updated);
+}
+
+QString CalendarDocument::pictureProblem(const QString &name)
+{
+    return m_pictures.pictureProblem(name);
+}
+
+void CalendarDocument::announcePictureChanged(const QString &name)
+{
+    NotificationCenter::defaultCenter().post(CalendarImageInvalidatedNotification, calendar(),
+                                             {{CalendarImageInvalidatedNotificationImageName, name}});
+}
+
 QSizeF CalendarDocument::nativeSizeForImageNamed(const QString &name)
 {
     return m_pictures.nativeSizeForImageNamed(name);
 }
 
-QString CalendarDocument::addImageFile(const QString &path)
+QString CalendarDocument::addImageFile(const QString &path, QString *refusal)
 {
-    return m_pictures.addImageFile(path);
+    return m_pictures.addImageFile(path, refusal);
 }
 
 QString CalendarDocument::addPastedImage(const QImage &image, const QString &name)

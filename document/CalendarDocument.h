@@ -169,8 +169,13 @@ public:
 
     PictureIndex &pictures() { return m_pictures; }
     QImage imageNamed(const QString &name, bool *updated) override;
+    std::shared_ptr<const PictureSource> pictureNamed(const QString &name) override;
+    std::shared_ptr<const PictureSource> pictureToDraw(const QString &name, bool *updated) override;
+    QString pictureProblem(const QString &name) override;
+    // The picture's owners draw it again, read anew.
+    void announcePictureChanged(const QString &name);
     QSizeF nativeSizeForImageNamed(const QString &name) override;
-    QString addImageFile(const QString &path) override;
+    QString addImageFile(const QString &path, QString *refusal) override;
     QString addPastedImage(const QImage &image, const QString &name) override;
     QString addPastedImageFile(const QByteArray &data, const QByteArray &format, const QString &name) override;
     QByteArray imageFileData(const QString &name) const override;

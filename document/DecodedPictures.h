@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <list>
@@ -12,24 +13,34 @@
 // The decoded pictures of one document, kept by picture name while their
 // total stays within one bound: a picture decoded past it makes room by
 // letting go of those drawn longest ago, which are decoded again when next
-// drawn. So a document costs in memory about what its pages show, however
-// many or large the pictures its package holds.
+// drawn. A picture is decoded at the size it is drawn at, and each keeps
+// one decoding, the largest asked for lately, which serves every drawing
+// that needs no more. So a document costs in memory about what its pages
+// show, however many or large the pictures its package holds.
 class DecodedPictures
 {
 public:
-    // A picture with the stamp of the file it was decoded from.
+    // A picture decoded from the file of `stamp`.
     struct Decoded
     {
         QImage image;
         FileStamp stamp;
+        // Every pixel the picture has: it serves a drawing of any size.
+        bool whole = false;
+
+        // Whether it has `wanted` pixels each way (all it has, when whole;
+        // an empty size wants them all).
+        bool covers(const QSize &wanted) const;
     };
 
     explicit DecodedPictures(qint64 budget) : m_budget(budget) {}
 
-    // The picture kept under `name`, now the last one used.
-    std::optional<Decoded> find(const QString &name);
-    // Keeps `decoded` under `name` in place of what was there; a picture
-    // larger than the whole bound is not kept.
+    // The picture kept under `name`, decoded from the file of `stamp` and
+    // with `wanted` pixels each way, now the last one used; null when none.
+    QImage find(const QString &name, const FileStamp &stamp, const QSize &wanted);
+    // Keeps `decoded` under `name` in place of what was there, unless that
+    // is a larger decoding of the same file; a picture larger than the whole
+    // bound is not kept.
     void keep(const QString &name, const Decoded &decoded);
     void drop(const QString &name);
     void clear();

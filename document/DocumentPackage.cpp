@@ -46,10 +46,8 @@ void saveSettings(CalendarDocument &document, const FolderHandle &package, const
 // Pictures that now read from another file are read again where shown.
 void announceCopiedPictures(CalendarDocument &document, const QStringList &names)
 {
-    const ManagedObject *calendar = document.calendar();
     for (const QString &name : names)
-        NotificationCenter::defaultCenter().post(CalendarImageInvalidatedNotification, calendar,
-                                                 {{CalendarImageInvalidatedNotificationImageName, name}});
+        document.announcePictureChanged(name);
 }
 
 void updatePackageModifiedDate(const FolderHandle &package)

@@ -2,7 +2,6 @@
 
 #include "document/DocumentConstants.h"
 #include "document/DocumentLogging.h"
-#include "graphics/JpegPictureSources.h"
 #include "model/ImagePasteboard.h"
 #include "platform/files/BoundedFile.h"
 #include "platform/files/FileReference.h"
@@ -89,6 +88,9 @@ Copying copyPicture(const FileReference &source, const FolderHandle &folder, con
     return {true, {}};
 }
 
+// Why a picture object shows nothing when its name is none of the index's.
+const QString NoSuchPicture = QStringLiteral("the document holds no picture of that name");
+
 // A picture's file starts with no dot: names with one are the program's
 // own files being written, or no picture of the document.
 bool isPictureFileName(const QString &file)
@@ -98,7 +100,11 @@ bool isPictureFileName(const QString &file)
 
 } // namespace
 
-PictureIndex::PictureIndex() = default;
+PictureIndex::PictureIndex()
+    : m_decoding(std::make_shared<PictureDecoding>())
+{
+}
+
 PictureIndex::~PictureIndex() = default;
 
 void PictureIndex::setPackageFolder(std::shared_ptr<const FolderHandle> package)
@@ -115,6 +121,8 @@ std::shared_ptr<const FolderHandle> PictureIndex::picturesFolder() const
         return m_pictures;
     FolderHandle::Opened opened = m_package->folder(DocumentPicturesFolderName);
     auto *found = std::get_if<std::shared_ptr<const FolderHandle>>(&opened);
+    const QString *refusal = std::get_if<QString>(&opened);
+    m_picturesRefusal = refusal ? *refusal : QString();
     m_pictures = found ? std::move(*found) : nullptr;
     return m_pictures;
 }
@@ -153,7 +161,7 @@ void PictureIndex::loadFromPackage()
     m_namesByPath.reset();
     m_identities.clear();
     m_shownStamps.clear();
-    m_decoded.clear();
+    m_decoding->clear();
     m_unclaimed.clear();
     m_pictures.reset();
     const std::shared_ptr<const FolderHandle> folder = picturesFolder();
@@ -193,92 +201,114 @@ FileReference PictureIndex::referenceIn(const std::shared_ptr<const FolderHandle
     return entry.notInPackage ? FileReference::atPath(entry.file) : FileReference::inFolder(pictures, entry.file);
 }
 
-const PictureIndex::Identity *PictureIndex::identity(const Entry &entry)
+PictureIndex::Looked PictureIndex::identity(const Entry &entry)
 {
-    const FileReference reference = referenceOf(entry);
+    // The folder looked up once: each lookup may meet it swapped for a link.
+    const std::shared_ptr<const FolderHandle> pictures = entry.notInPackage ? nullptr : picturesFolder();
+    if (!entry.notInPackage && !pictures)
+        return QStringLiteral("the document's pictures cannot be read: %1").arg(m_picturesRefusal);
+    const FileReference reference = referenceIn(pictures, entry);
     const std::optional<FileStamp> stamp = reference.stamp();
-    if (!stamp)
-        return nullptr;
     const auto known = m_identities.constFind(entry.name);
-    if (known != m_identities.cend() && known->stamp == *stamp)
+    if (stamp && known != m_identities.cend() && known->picture->stamp() == *stamp)
         return &*known;
     PictureFile picture(reference, MaximumPictureFileSize);
-    if (!picture.isOpen()) {
-        qCInfo(documentLog, "PictureIndex: %s: %s", qPrintable(entry.file), qPrintable(picture.refusal()));
-        return nullptr;
-    }
+    if (!picture.isOpen())
+        return QStringLiteral("its file \u201c%1\u201d cannot be read: %2").arg(entry.file, picture.refusal());
+    const FileStamp opened = BoundedFile::stampOf(picture.file());
     picture.reader().setAutoTransform(true);
     if (const std::optional<PictureHeader> header = PictureHeader::read(picture.file(), picture.reader())) {
         const QSizeF size = sizeInPoints(header->pixelSize, header->dotsPerMeterX, header->dotsPerMeterY);
-        return &*m_identities.insert(entry.name, {size, BoundedFile::stampOf(picture.file())});
+        return &remember(entry, size,
+                         {{entry.name, reference, opened, header->format, {}}, header->pixelSize, header->orientation});
     }
-    // A format whose resolution only its decoding tells.
-    return decode(entry) ? &*m_identities.constFind(entry.name) : nullptr;
+    return identityByDecoding(entry, reference, opened);
 }
 
-std::optional<DecodedPictures::Decoded> PictureIndex::decode(const Entry &entry)
+PictureIndex::Looked PictureIndex::identityByDecoding(const Entry &entry, const FileReference &reference,
+                                                      const FileStamp &stamp)
 {
-    const FileReference reference = referenceOf(entry);
     PictureFile picture(reference, MaximumPictureFileSize);
-    if (!picture.isOpen()) {
-        qCInfo(documentLog, "PictureIndex: %s: %s", qPrintable(entry.file), qPrintable(picture.refusal()));
-        return std::nullopt;
-    }
-    QImageReader &reader = picture.reader();
-    reader.setAutoTransform(true);
     // Asked before reading, as after it the reader has nothing left to tell
     // the format by; it names it by the file's suffix when that matches
     // (jpg), by its contents otherwise (jpeg).
-    const QByteArray format = reader.format();
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        qCInfo(documentLog, "PictureIndex: %s: %s", qPrintable(entry.file), qPrintable(reader.errorString()));
-        return std::nullopt;
+    const QByteArray format = picture.isOpen() ? picture.reader().format() : QByteArray();
+    if (format.isEmpty())
+        return QStringLiteral("its file \u201c%1\u201d holds no picture").arg(entry.file);
+    const PictureDecoding::Request request{entry.name, reference, stamp, format, {}};
+    const QImage image = m_decoding->pixelsFor(request);
+    if (image.isNull())
+        return m_decoding->failureOf(entry.name, stamp);
+    const QSizeF size = sizeInPoints(image.size(), image.dotsPerMeterX(), image.dotsPerMeterY());
+    return &remember(entry, size, {request, image.size(), QImageIOHandler::TransformationNone});
+}
+
+const PictureIndex::Identity &PictureIndex::remember(const Entry &entry, const QSizeF &size, DocumentPicture::File file)
+{
+    return *m_identities.insert(entry.name, {size, std::make_shared<DocumentPicture>(std::move(file), m_decoding)});
+}
+
+PictureIndex::Looked PictureIndex::looked(const QString &name)
+{
+    const auto found = m_entries.constFind(name);
+    if (found == m_entries.cend())
+        return NoSuchPicture;
+    m_unclaimed.remove(name);
+    return identity(*found);
+}
+
+std::shared_ptr<const DocumentPicture> PictureIndex::pictureNamed(const QString &name)
+{
+    const Looked found = looked(name);
+    const Identity *const *known = std::get_if<const Identity *>(&found);
+    return known ? (*known)->picture : nullptr;
+}
+
+std::shared_ptr<const DocumentPicture> PictureIndex::pictureToDraw(const QString &name, bool *updated)
+{
+    if (updated)
+        *updated = false;
+    if (name.isEmpty())
+        return {};
+    const Looked found = looked(name);
+    if (const QString *why = std::get_if<QString>(&found)) {
+        m_decoding->noteUndrawn(name, *why);
+        return {};
     }
-    const FileStamp stamp = BoundedFile::stampOf(picture.file());
-    // A photo's file can go into a PDF as it is, turned there as it was here.
-    if (format == "jpeg" || format == "jpg")
-        JpegPictureSources::remember(image, reference, stamp, reader.transformation());
-    const DecodedPictures::Decoded decoded{image, stamp};
-    m_identities.insert(entry.name,
-                        {sizeInPoints(image.size(), image.dotsPerMeterX(), image.dotsPerMeterY()), stamp});
-    m_decoded.keep(entry.name, decoded);
-    return decoded;
+    const std::shared_ptr<const DocumentPicture> &picture = std::get<const Identity *>(found)->picture;
+    const auto shown = m_shownStamps.constFind(name);
+    if (updated)
+        *updated = shown != m_shownStamps.cend() && !(*shown == picture->stamp());
+    m_shownStamps.insert(name, picture->stamp());
+    return picture;
 }
 
 QImage PictureIndex::imageNamed(const QString &name, bool *updated)
 {
-    if (updated)
-        *updated = false;
-    const auto found = m_entries.constFind(name);
-    if (name.isEmpty() || found == m_entries.cend())
+    const std::shared_ptr<const DocumentPicture> picture = pictureToDraw(name, updated);
+    return picture ? picture->pixelsFor(QSize()) : QImage();
+}
+
+QString PictureIndex::pictureProblem(const QString &name)
+{
+    if (name.isEmpty())
         return {};
-    m_unclaimed.remove(name);
-    const std::optional<FileStamp> now = referenceOf(*found).stamp();
-    if (!now) {
-        m_decoded.drop(name);
-        return {};
-    }
-    std::optional<DecodedPictures::Decoded> decoded = m_decoded.find(name);
-    if (!decoded || !(decoded->stamp == *now))
-        decoded = decode(*found);
-    if (!decoded)
-        return {};
-    const auto shown = m_shownStamps.constFind(name);
-    if (updated)
-        *updated = shown != m_shownStamps.cend() && !(*shown == decoded->stamp);
-    m_shownStamps.insert(name, decoded->stamp);
-    return decoded->image;
+    const Looked found = looked(name);
+    if (const QString *why = std::get_if<QString>(&found))
+        return *why;
+    return m_decoding->failureOf(name, std::get<const Identity *>(found)->picture->stamp());
+}
+
+void PictureIndex::setPictureArrivalHandler(std::function<void(const QString &name)> handler)
+{
+    m_decoding->setArrivalHandler(std::move(handler));
 }
 
 QSizeF PictureIndex::nativeSizeForImageNamed(const QString &name)
 {
-    const Entry *found = entry(name);
-    if (!found)
-        return QSizeF(0, 0);
-    m_unclaimed.remove(name);
-    const Identity *known = identity(*found);
-    return known ? known->size : QSizeF(0, 0);
+    const Looked found = looked(name);
+    const Identity *const *known = std::get_if<const Identity *>(&found);
+    return known ? (*known)->size : QSizeF(0, 0);
 }
 
 QSet<QString> PictureIndex::picturesAmong(const QSet<QString> &names) const
@@ -332,25 +362,40 @@ void PictureIndex::insertEntry(const Entry &entry)
 void PictureIndex::forget(const QString &name)
 {
     m_identities.remove(name);
-    m_decoded.drop(name);
+    m_decoding->forget(name);
 }
 
-std::optional<PictureIndex::Entry> PictureIndex::readableEntry(const Entry &entry)
+std::optional<PictureIndex::Entry> PictureIndex::readableEntry(const Entry &entry, QString *refusal)
 {
-    // A picture the user adds is shown at once: it is decoded now, and one
-    // whose pixels do not read is not taken, whatever its header tells.
-    if (decode(entry))
+    // A picture the user adds is shown at once: its pixels are decoded now,
+    // at the least size (which reads all its data), and one whose pixels do
+    // not read is not taken, whatever its header tells.
+    const Looked looked = identity(entry);
+    QString why;
+    if (const QString *unreadable = std::get_if<QString>(&looked)) {
+        why = *unreadable;
+    } else {
+        const DocumentPicture &picture = *std::get<const Identity *>(looked)->picture;
+        if (picture.pixelsFor(QSize(1, 1)).isNull())
+            why = m_decoding->failureOf(entry.name, picture.stamp());
+    }
+    if (why.isEmpty())
         return entry;
+    if (refusal && refusal->isEmpty())
+        *refusal = why;
     forget(entry.name);
     return std::nullopt;
 }
 
-QString PictureIndex::addImageFile(const QString &path)
+QString PictureIndex::addImageFile(const QString &path, QString *refusal)
 {
     // Links are followed to what they lead to, which must be a regular file.
     const QString resolved = QFileInfo(path).canonicalFilePath();
-    if (resolved.isEmpty() || !QFileInfo(resolved).isFile())
+    if (resolved.isEmpty() || !QFileInfo(resolved).isFile()) {
+        if (refusal)
+            *refusal = QStringLiteral("it is not a file");
         return {};
+    }
     if (const QString known = imageExistsWithPath(resolved); !known.isEmpty())
         return known;
     if (resolved == m_transientPath && !m_transientName.isEmpty())
@@ -361,12 +406,12 @@ QString PictureIndex::addImageFile(const QString &path)
     if (const std::shared_ptr<const FolderHandle> folder = madePicturesFolder()) {
         const QString copy = fileNameFor(name, resolved);
         if (copyPicture(FileReference::atPath(resolved), *folder, copy).copied)
-            added = readableEntry({name, copy, false});
+            added = readableEntry({name, copy, false}, refusal);
         if (!added)
             folder->remove(copy);
     }
     if (!added)
-        added = readableEntry({name, resolved, true});
+        added = readableEntry({name, resolved, true}, refusal);
     if (!added)
         return {};
     insertEntry(*added);
@@ -416,7 +461,7 @@ QString PictureIndex::addImageData(const QByteArray &data, const QByteArray &for
                   qPrintable(reason.isEmpty() ? file.file().errorString() : reason));
         return {};
     }
-    const std::optional<Entry> added = readableEntry(entry);
+    const std::optional<Entry> added = readableEntry(entry, nullptr);
     if (!added) {
         folder->remove(fileName);
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "document/DecodedPictures.h"
+#include "document/DocumentPicture.h"
+#include "document/PictureDecoding.h"
 #include "platform/files/FileStamp.h"
 
 #include <QHash>
@@ -11,8 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class FileReference;
 class FolderHandle;
@@ -34,8 +37,10 @@ class FolderHandle;
 //   Only regular files (no links) within the size bound are read.
 // - A picture costs what the document shows: opening lists the files by
 //   name and reads none; a picture's header is read when its size is first
-//   asked for, its pixels when it is first drawn, and the decoded pictures
-//   of a document stay within one bound (DecodedPictures).
+//   asked for, its pixels when it is first drawn, at the size drawn, and the
+//   decoded pictures of a document stay within one bound (PictureDecoding).
+// - What keeps a picture from being drawn (its file gone, no picture, a
+//   picture that does not decode) is kept with it, to be told.
 // - The last picture added is remembered until the event loop turns, so the
 //   same file or paste delivered twice by one user action gets one name.
 class PictureIndex
@@ -67,8 +72,6 @@ public:
     // The most entries of a package's picture folder looked at; a folder of
     // more (nothing the program makes) has the rest passed over.
     static constexpr qsizetype MaximumPackagePictures = 250000;
-    // The most the decoded pictures of a document hold together.
-    static constexpr qint64 DecodedPicturesBudget = qint64(512) * 1024 * 1024;
 
     PictureIndex();
     ~PictureIndex();
@@ -92,22 +95,39 @@ public:
     bool contains(const QString &name) const { return m_entries.contains(name); }
     QStringList names() const { return m_entries.keys(); }
     const Entry *entry(const QString &name) const;
-    // The picture, decoded when not kept decoded, and decoded again when
-    // its file changed since (`updated` tells); null for an unknown name or
-    // a file that does not read as a picture.
+    // The picture as drawings take it, its file looked at again when it
+    // changed since; null for an unknown name or a file that holds no
+    // picture.
+    std::shared_ptr<const DocumentPicture> pictureNamed(const QString &name);
+    // The same to draw it now: `updated` tells whether its file changed
+    // since it was last drawn; one that cannot be drawn is noted among the
+    // pictures not drawn, with why.
+    std::shared_ptr<const DocumentPicture> pictureToDraw(const QString &name, bool *updated = nullptr);
+    // Every pixel of the picture; null when it cannot be drawn.
     QImage imageNamed(const QString &name, bool *updated = nullptr);
     // In points, from the file's header; zero when none can be told.
     QSizeF nativeSizeForImageNamed(const QString &name);
+    // Why the picture does not draw, as far as it was tried; empty when it
+    // draws, or was never tried.
+    QString pictureProblem(const QString &name);
+    // The pictures asked for and not drawn since last taken (their files
+    // gone, damaged or no pictures), with why.
+    QMap<QString, QString> takeUndrawnPictures() { return m_decoding->takeUndrawn(); }
+    // Told on the main thread when pixels decoded for the screen arrive.
+    void setPictureArrivalHandler(std::function<void(const QString &name)> handler);
+    // Whether pictures are being decoded for the screen.
+    bool isDecodingForScreen() const { return m_decoding->isDecodingForScreen(); }
     // Those of `names` whose files hold pictures, by their contents,
     // decoding nothing.
     QSet<QString> picturesAmong(const QSet<QString> &names) const;
     // The name of the picture kept at `path` outside the package, or null.
     QString imageExistsWithPath(const QString &path) const;
     // The bytes the decoded pictures hold now.
-    qint64 decodedBytes() const { return m_decoded.total(); }
+    qint64 decodedBytes() const { return m_decoding->decodedBytes(); }
 
-    // Answers the name the picture got, or null when it could not be stored.
-    QString addImageFile(const QString &path);
+    // Answers the name the picture got, or null when it could not be stored,
+    // `refusal` then telling why.
+    QString addImageFile(const QString &path, QString *refusal = nullptr);
     // Pasted pixels are stored as PNG; pasted file bytes as they are, in a
     // file of their format, when they read as a picture of it.
     QString addImage(const QImage &image, const QString &wishedName);
@@ -141,23 +161,30 @@ private:
     struct Identity
     {
         QSizeF size;
-        FileStamp stamp;
+        std::shared_ptr<const DocumentPicture> picture;
     };
+    // An identity, or why there is none.
+    using Looked = std::variant<const Identity *, QString>;
 
     std::shared_ptr<const FolderHandle> picturesFolder() const;
     std::shared_ptr<const FolderHandle> madePicturesFolder();
     FileReference referenceOf(const Entry &entry) const;
     // The entry's file, in `pictures` when it lies in the package.
     static FileReference referenceIn(const std::shared_ptr<const FolderHandle> &pictures, const Entry &entry);
-    const Identity *identity(const Entry &entry);
-    std::optional<DecodedPictures::Decoded> decode(const Entry &entry);
+    // The picture indexed under `name`, looked at.
+    Looked looked(const QString &name);
+    Looked identity(const Entry &entry);
+    // Told by decoding the whole picture, for formats whose header tells
+    // too little.
+    Looked identityByDecoding(const Entry &entry, const FileReference &reference, const FileStamp &stamp);
+    const Identity &remember(const Entry &entry, const QSizeF &size, DocumentPicture::File file);
     // Indexes a new picture, under a name no other has.
     void insertEntry(const Entry &entry);
     // The picture's file was replaced by another (its copy in the package):
     // what it told is told again by the new one.
     void forget(const QString &name);
-    // `entry` when its picture decodes (kept decoded); nothing otherwise.
-    std::optional<Entry> readableEntry(const Entry &entry);
+    // `entry` when its picture decodes; otherwise nothing, and why in `refusal`.
+    std::optional<Entry> readableEntry(const Entry &entry, QString *refusal);
     void setTransientNewImageReference(const QString &path, const QString &name);
     void resetTransientNewImageReference();
     QString uniqueName(const QString &base, const QString &numberFormat, int firstNumber) const;
@@ -166,6 +193,8 @@ private:
     // The package's picture folder as last found; looked up again when the
     // package no longer holds it under its name.
     mutable std::shared_ptr<const FolderHandle> m_pictures;
+    // Why it was not found, when it was not.
+    mutable QString m_picturesRefusal;
     QString m_guid;
     QHash<QString, Entry> m_entries;
     // The names of the pictures outside the package by their files, for
@@ -178,7 +207,7 @@ private:
     // The stamp of the file each picture was last handed out from, to tell
     // a drawing that its file changed since.
     QHash<QString, FileStamp> m_shownStamps;
-    DecodedPictures m_decoded{DecodedPicturesBudget};
+    std::shared_ptr<PictureDecoding> m_decoding;
     QSet<QString> m_unclaimed;
     QString m_transientPath;
     QString m_transientName;

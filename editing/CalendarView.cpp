@@ -12,10 +12,12 @@
 #include "editing/PageDrawingPass.h"
 #include "editing/PageDrops.h"
 #include "editing/PageHitTesting.h"
+#include "editing/PagePictureTips.h"
 #include "editing/PageViewCommands.h"
 #include "editing/PageViewHooks.h"
 #include "editing/mouse/PageMouse.h"
 #include "elements/cursors/ControlPointCursorShapes.h"
+#include "elements/drawing/CalendarImagePainter.h"
 #include "elements/items/ControlPointCursors.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/ElementGeometry.h"
@@ -37,6 +39,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -460,13 +463,27 @@ void CalendarView::drawPage(QPainter &painter, const QRegion &region)
                                      QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight),
                                      m_zoom.factor()};
     const QSet<const DisplayItem *> selected = selectedItems();
-    PageDrawingPass(*layout, m_displayItems, selected, look).draw(painter, updateRect);
+    {
+        // A page turn never waits on a photo: pictures are decoded for the
+        // screen by workers, and drawn when they arrive.
+        const auto decodingLater = CalendarImagePainter::decodingForScreenLater();
+        PageDrawingPass(*layout, m_displayItems, selected, look).draw(painter, updateRect);
+    }
     for (const DisplayItem *item : std::as_const(m_displayItems)) {
         const QRectF covered = item->drawingCache().coveredRect();
         if (covered.intersects(updateRect))
             m_drawnBounds.insert(item, covered);
     }
     Q_EMIT pageDrawn(updateRect);
+}
+
+bool CalendarView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        PagePictureTips::show(*this, *static_cast<QHelpEvent *>(event));
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void CalendarView::keyPressEvent(QKeyEvent *event)

@@ -8,6 +8,8 @@
 #include "editing/EditingLogging.h"
 #include "elements/items/DisplayItem.h"
 #include "elements/items/UndoableEdit.h"
+#include "model/Calendar.h"
+#include "model/UsersPictureFile.h"
 #include "platform/files/PictureFile.h"
 
 #include <QDropEvent>
@@ -155,6 +157,14 @@ bool PageDrops::dropped(QDropEvent &event)
     const QString path = dragObject(*event.mimeData());
     if (!layout || path.isEmpty() || path != m_dragObject) {
         qCWarning(editingLog, "CalendarView::performDragOperation: the dropped file is no picture any more");
+        cleanUp();
+        event.ignore();
+        return false;
+    }
+    // Taken once, before anything is changed for it; a file whose picture
+    // does not read is refused, saying why.
+    Calendar *calendar = m_view.document().calendar();
+    if (!calendar || takeUsersPictureFile(*calendar, path).isEmpty()) {
         cleanUp();
         event.ignore();
         return false;

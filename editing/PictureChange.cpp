@@ -8,7 +8,10 @@
 #include "elements/items/UndoableEdit.h"
 #include "grids/Grid.h"
 #include "grids/GridConstants.h"
+#include "document/CalendarDocument.h"
+#include "model/Calendar.h"
 #include "model/CalendarImage.h"
+#include "model/UsersPictureFile.h"
 #include "model/DisplayStyle.h"
 #include "model/Event.h"
 #include "platform/store/EntityDescription.h"
@@ -77,7 +80,8 @@ void PictureChange::changePicture()
         return;
     const Targets targets = targetsForChangePicture();
     const std::optional<QString> path = CalendarImage::runOpenFilePanelForImages();
-    if (!path)
+    Calendar *calendar = m_view.document().calendar();
+    if (!path || !calendar || takeUsersPictureFile(*calendar, *path).isEmpty())
         return;
     const UndoableEdit step(*layout, "ChangePictureActionName");
     if (targets.size() == 0)

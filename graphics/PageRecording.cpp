@@ -12,12 +12,26 @@
 #include <QPicture>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QScopedValueRollback>
 #include <QTextLayout>
 #include <QTextOption>
 
 #include <cmath>
 
 namespace {
+
+// What a painter draws in place of a picture recorded by reference: the
+// painter hands its state to the recording before the mark, so the
+// reference is recorded where the picture would have been.
+const QImage &pictureMark()
+{
+    static const QImage mark = [] {
+        QImage made(1, 1, QImage::Format_ARGB32_Premultiplied);
+        made.fill(Qt::transparent);
+        return made;
+    }();
+    return mark;
+}
 
 // Text is set on one line as wide as any text can be.
 constexpr qreal UnboundedLineWidth = 0x01000000;
@@ -208,12 +222,19 @@ public:
     void drawImage(const QRectF &rect, const QImage &image, const QRectF &source,
                    Qt::ImageConversionFlags conversion) override
     {
-        // The device a recording is replayed on decides how it keeps the
-        // picture (a PDF takes a photo as JPEG).
+        if (m_referenced && image.cacheKey() == pictureMark().cacheKey()) {
+            addDrawing([rect, picture = m_referenced](QPainter &painter, PageRecording::Replay &) {
+                drawPictureSource(painter, rect, picture);
+            });
+            return;
+        }
         addDrawing([rect, image, source, conversion](QPainter &painter, PageRecording::Replay &) {
-            drawPicture(painter, rect, image, source, conversion);
+            painter.drawImage(rect, image, source, conversion);
         });
     }
+
+    // The picture the next mark stands for, while it is drawn.
+    std::shared_ptr<const PictureSource> m_referenced;
 
     void drawTextItem(const QPointF &baseline, const QTextItem &item) override
     {
@@ -278,6 +299,18 @@ QPaintEngine *PageRecording::paintEngine() const
     if (!m_engine)
         m_engine = std::make_unique<PageRecordingEngine>();
     return m_engine.get();
+}
+
+bool PageRecording::records(const QPainter &painter)
+{
+    return dynamic_cast<const PageRecording *>(painter.device()) != nullptr;
+}
+
+void PageRecording::recordPicture(QPainter &painter, const QRectF &target, std::shared_ptr<const PictureSource> picture)
+{
+    auto *engine = static_cast<PageRecordingEngine *>(painter.paintEngine());
+    const QScopedValueRollback referenced(engine->m_referenced, std::move(picture));
+    painter.drawImage(target, pictureMark(), QRectF(0, 0, 1, 1));
 }
 
 int PageRecording::devType() const

@@ -8,12 +8,15 @@
 #include <vector>
 
 class PageRecordingEngine;
+class PictureSource;
 class QPainter;
+class QRectF;
 
 // A recording of page drawing, kept in memory as the calls the painter made:
 // shapes, pens, brushes, clips and pictures as they were given (pictures are
-// shared, never packed or unpacked), and each run of text laid out once, when
-// it is recorded. Text is laid out at page resolution (PageResolution.h) and
+// shared, never packed or unpacked; a picture drawn by reference is kept as
+// the reference, its pixels asked for at each replay), and each run of text
+// laid out once, when it is recorded. Text is laid out at page resolution (PageResolution.h) and
 // keeps that layout when replayed, so it comes out at its point size on any
 // device. A replay sets its clips inside the clip the painter has.
 // Replay it with drawRecording (PictureRecording.h).
@@ -41,6 +44,13 @@ public:
     // Replays the recording onto `painter` in the painter's coordinates, one
     // unit to one unit. The painter's state is as before afterwards.
     void replay(QPainter &painter) const;
+
+    // Whether `painter` draws into a recording.
+    static bool records(const QPainter &painter);
+    // Records a reference to `picture` drawn whole into `target`, under the
+    // painter's state, on a painter that records; replayed with
+    // drawPictureSource (PdfPictureDrawing.h).
+    static void recordPicture(QPainter &painter, const QRectF &target, std::shared_ptr<const PictureSource> picture);
 
     QPaintEngine *paintEngine() const override;
     int devType() const override;

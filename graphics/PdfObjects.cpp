@@ -1,6 +1,7 @@
 #include "graphics/PdfObjects.h"
 
 #include <QHash>
+#include <QIODevice>
 
 #include <algorithm>
 
@@ -61,7 +62,7 @@ std::optional<PdfObjects> PdfObjects::read(QByteArray pdf)
             continue;
         if (offset >= *xref || !QByteArrayView(bytes).sliced(offset).startsWith(QByteArray::number(number) + " 0 obj"))
             return std::nullopt;
-        objects.m_objects.append({number, offset, 0, std::nullopt});
+        objects.m_objects.append({number, offset, 0, {}});
     }
     objects.m_trailer = bytes.mid(at, startXref - at);
     if (objects.m_objects.isEmpty())
@@ -87,40 +88,41 @@ QList<int> PdfObjects::numbers() const
 QByteArrayView PdfObjects::object(int number) const
 {
     for (const Object &object : m_objects) {
-        if (object.number != number)
-            continue;
-        if (object.replacement)
-            return *object.replacement;
-        return QByteArrayView(m_pdf).sliced(object.start, object.end - object.start);
+        if (object.number == number)
+            return QByteArrayView(m_pdf).sliced(object.start, object.end - object.start);
     }
     return {};
 }
 
-void PdfObjects::replace(int number, QByteArray text)
+void PdfObjects::replace(int number, ObjectWriter writer)
 {
     for (Object &object : m_objects)
         if (object.number == number)
-            object.replacement = std::move(text);
+            object.replacement = writer;
 }
 
-QByteArray PdfObjects::written() const
+bool PdfObjects::writeTo(QIODevice &out) const
 {
-    QByteArray pdf = m_pdf.left(m_headerEnd);
-    QHash<int, qsizetype> offsets;
+    const auto put = [&out](QByteArrayView bytes) { return out.write(bytes.data(), bytes.size()) == bytes.size(); };
+    const qint64 start = out.pos();
+    if (!put(QByteArrayView(m_pdf).first(m_headerEnd)))
+        return false;
+    QHash<int, qint64> offsets;
     for (const Object &object : m_objects) {
-        offsets.insert(object.number, pdf.size());
-        if (object.replacement)
-            pdf.append(*object.replacement);
-        else
-            pdf.append(QByteArrayView(m_pdf).sliced(object.start, object.end - object.start));
+        offsets.insert(object.number, out.pos() - start);
+        const bool written = object.replacement
+            ? object.replacement(out)
+            : put(QByteArrayView(m_pdf).sliced(object.start, object.end - object.start));
+        if (!written)
+            return false;
     }
-    const qsizetype xref = pdf.size();
-    pdf.append("xref\n0 " + QByteArray::number(m_entries.size()) + '\n');
+    const qint64 xref = out.pos() - start;
+    QByteArray end = "xref\n0 " + QByteArray::number(m_entries.size()) + '\n';
     for (int number = 0; number < m_entries.size(); ++number) {
         const auto moved = offsets.constFind(number);
-        pdf.append(moved == offsets.cend() ? m_entries.at(number) : entryLine(*moved));
+        end.append(moved == offsets.cend() ? m_entries.at(number) : entryLine(*moved));
     }
-    pdf.append(m_trailer);
-    pdf.append("startxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
-    return pdf;
+    end.append(m_trailer);
+    end.append("startxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+    return put(end);
 }

@@ -4,12 +4,17 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <functional>
 #include <optional>
+
+class QIODevice;
 
 // The numbered objects of a PDF as Qt's PDF writer writes it: a header, the
 // objects, one cross-reference table, a trailer. An object may be replaced
-// by another of its number; written again, the file has a cross-reference
-// table that finds every object where it now is, and the same trailer.
+// by another of its number, written when the file is (so that a large one,
+// a photo's file, need not be held); written again, the file has a
+// cross-reference table that finds every object where it now is, and the
+// same trailer.
 class PdfObjects
 {
 public:
@@ -18,12 +23,15 @@ public:
 
     // The object numbers, in the file's order.
     QList<int> numbers() const;
-    // From "N 0 obj" up to the next object, as it stands now.
+    // From "N 0 obj" up to the next object, as read.
     QByteArrayView object(int number) const;
-    // `text` is the whole object, "N 0 obj" to "endobj" and a line break.
-    void replace(int number, QByteArray text);
+    // Writes a whole object, "N 0 obj" to "endobj" and a line break; false
+    // when it could not.
+    using ObjectWriter = std::function<bool(QIODevice &out)>;
+    void replace(int number, ObjectWriter writer);
 
-    QByteArray written() const;
+    // False when `out` refused the bytes or a replacement could not be written.
+    bool writeTo(QIODevice &out) const;
 
 private:
     struct Object
@@ -32,7 +40,7 @@ private:
         qsizetype start;
         qsizetype end;
         // Set once the object is replaced.
-        std::optional<QByteArray> replacement;
+        ObjectWriter replacement;
     };
 
     QByteArray m_pdf;

@@ -2,7 +2,9 @@
 
 #include "graphics/GraphicsLog.h"
 #include "graphics/PdfObjects.h"
+#include "platform/files/BoundedFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -64,16 +66,53 @@ QByteArray standInPixels(QByteArrayView object)
     return qUncompress(sized);
 }
 
-QByteArray imageObject(int number, const JpegPictureSources::JpegFile &file)
+// Bytes of a photo's file copied into a PDF at a time.
+constexpr qint64 PhotoCopyChunk = qint64(1) << 20;
+
+// What tells a file from others and from itself changed: a key of its stamp.
+QByteArray fileKey(const FileStamp &stamp)
 {
-    QByteArray object = QByteArray::number(number) + " 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n";
-    object += "/Width " + QByteArray::number(file.size.width()) + "\n/Height " + QByteArray::number(file.size.height());
-    object += "\n/BitsPerComponent 8\n/ColorSpace ";
-    object += file.components == 1 ? "/DeviceGray" : "/DeviceRGB";
-    object += "\n/Filter /DCTDecode\n/Length " + QByteArray::number(file.bytes.size()) + "\n>>\nstream\n";
-    object += file.bytes;
-    object += "\nendstream\nendobj\n";
-    return object;
+    QByteArray key;
+    for (const quint64 part : {stamp.device, stamp.inode, quint64(stamp.size), quint64(stamp.modifiedNanoseconds)})
+        key += QByteArray::number(part) + ':';
+    return key;
+}
+
+// The photo's file, read whole when it is still as it was.
+std::optional<QByteArray> fileBytes(const PictureSource::PhotoFile &photo)
+{
+    std::variant<std::unique_ptr<QFile>, QString> opened = photo.file.open(photo.stamp.size);
+    auto *file = std::get_if<std::unique_ptr<QFile>>(&opened);
+    if (!file || !(BoundedFile::stampOf(**file) == photo.stamp))
+        return std::nullopt;
+    return BoundedFile::readAtMost(**file, photo.stamp.size);
+}
+
+// The image object of the photo's frame: its file's bytes up to the end of
+// image, copied from the file as the PDF is written. False when the file is
+// no longer as it was when checked.
+bool writeImageObject(QIODevice &out, int number, const PictureSource::PhotoFile &photo,
+                      const JpegFrames::WholeFile &frame)
+{
+    std::variant<std::unique_ptr<QFile>, QString> opened = photo.file.open(photo.stamp.size);
+    auto *file = std::get_if<std::unique_ptr<QFile>>(&opened);
+    if (!file || !(BoundedFile::stampOf(**file) == photo.stamp))
+        return false;
+    QByteArray head = QByteArray::number(number) + " 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n";
+    head += "/Width " + QByteArray::number(frame.size.width()) + "\n/Height " + QByteArray::number(frame.size.height());
+    head += "\n/BitsPerComponent 8\n/ColorSpace ";
+    head += frame.components == 1 ? "/DeviceGray" : "/DeviceRGB";
+    head += "\n/Filter /DCTDecode\n/Length " + QByteArray::number(frame.length) + "\n>>\nstream\n";
+    if (out.write(head) != head.size())
+        return false;
+    for (qint64 left = frame.length; left > 0;) {
+        const QByteArray chunk = (*file)->read(std::min(left, PhotoCopyChunk));
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+        left -= chunk.size();
+    }
+    const QByteArray tail("\nendstream\nendobj\n");
+    return out.write(tail) == tail.size();
 }
 
 } // namespace
@@ -108,24 +147,27 @@ PdfPhotoPassThrough *PdfPhotoPassThrough::current()
     return s_current;
 }
 
-std::optional<PdfPhotoPassThrough::StandIn> PdfPhotoPassThrough::standInFor(const QImage &photo)
+std::optional<PdfPhotoPassThrough::StandIn> PdfPhotoPassThrough::standInFor(const PictureSource &photo)
 {
-    if (photo.isNull())
+    const std::optional<PictureSource::PhotoFile> file = photo.photoFile();
+    if (!file)
         return std::nullopt;
-    const auto known = m_byPhoto.constFind(photo.cacheKey());
-    if (known != m_byPhoto.cend())
+    const QByteArray key = fileKey(file->stamp);
+    const auto known = m_byFile.constFind(key);
+    if (known != m_byFile.cend())
         return *known == NotWhole ? std::nullopt : std::optional(m_photos.at(*known).standIn);
-    std::optional<JpegPictureSources::PhotoFile> file = JpegPictureSources::fileOf(photo);
-    if (!file) {
-        m_byPhoto.insert(photo.cacheKey(), NotWhole);
+    const std::optional<QByteArray> bytes = fileBytes(*file);
+    const std::optional<JpegFrames::WholeFile> frame = bytes ? JpegFrames::wholeFileOf(*bytes) : std::nullopt;
+    const bool quarterTurned = file->orientation & QImageIOHandler::TransformationRotate90;
+    if (!frame || (quarterTurned ? frame->size.transposed() : frame->size) != photo.pixelSize()) {
+        m_byFile.insert(key, NotWhole);
         return std::nullopt;
     }
-    const QSize frame = file->jpeg.size;
     const StandIn standIn{standInPicture(standInBytes(m_run, quint32(m_photos.size()))),
-                          QTransform::fromScale(qreal(frame.width()) / StandInWidth, frame.height())
-                              * file->frameToPicture()};
-    m_byPhoto.insert(photo.cacheKey(), m_photos.size());
-    m_photos.append({standIn, std::move(file->jpeg)});
+                          QTransform::fromScale(qreal(frame->size.width()) / StandInWidth, frame->size.height())
+                              * JpegFrames::frameToPicture(frame->size, file->orientation)};
+    m_byFile.insert(key, m_photos.size());
+    m_photos.append({standIn, *file, *frame});
     return standIn;
 }
 
@@ -142,10 +184,18 @@ QByteArray PdfPhotoPassThrough::substituted(const QByteArray &pdf) const
 {
     if (m_photos.isEmpty())
         return pdf;
+    QByteArray written;
+    QBuffer out(&written);
+    out.open(QIODevice::WriteOnly);
+    return writeSubstituted(pdf, out) ? written : QByteArray();
+}
+
+bool PdfPhotoPassThrough::writeSubstituted(const QByteArray &pdf, QIODevice &out) const
+{
     std::optional<PdfObjects> objects = s_unreadableForTests > 0 ? std::nullopt : PdfObjects::read(pdf);
     if (!objects) {
         qCWarning(graphicsLog, "PdfPhotoPassThrough::substituted: the PDF is not of the form Qt's writer is known to write");
-        return {};
+        return false;
     }
     QSet<const Photo *> found;
     for (const int number : objects->numbers()) {
@@ -156,17 +206,22 @@ QByteArray PdfPhotoPassThrough::substituted(const QByteArray &pdf) const
         if (!photo) {
             qCWarning(graphicsLog, "PdfPhotoPassThrough::substituted: object %d stands in for no photo of this run",
                       number);
-            return {};
+            return false;
         }
-        objects->replace(number, imageObject(number, photo->file));
+        objects->replace(number, [number, photo](QIODevice &into) {
+            if (writeImageObject(into, number, photo->file, photo->frame))
+                return true;
+            qCWarning(graphicsLog, "PdfPhotoPassThrough::substituted: a photo's file changed since it was drawn");
+            return false;
+        });
         found.insert(photo);
     }
     if (found.size() != m_photos.size()) {
         qCWarning(graphicsLog, "PdfPhotoPassThrough::substituted: %lld of %lld stand-ins found", qlonglong(found.size()),
                   qlonglong(m_photos.size()));
-        return {};
+        return false;
     }
-    return objects->written();
+    return objects->writeTo(out);
 }
 
 bool PdfPhotoPassThrough::substituteFile(const QString &path) const
@@ -176,8 +231,8 @@ bool PdfPhotoPassThrough::substituteFile(const QString &path) const
     QFile written(path);
     if (!written.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray pdf = substituted(written.readAll());
+    const QByteArray pdf = written.readAll();
     written.close();
     QSaveFile file(path);
-    return !pdf.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && writeSubstituted(pdf, file) && file.commit();
 }

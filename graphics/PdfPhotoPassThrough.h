@@ -1,6 +1,7 @@
 #pragma once
 
-#include "graphics/JpegPictureSources.h"
+#include "graphics/JpegFrames.h"
+#include "graphics/PictureSource.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -10,6 +11,8 @@
 #include <QTransform>
 
 #include <optional>
+
+class QIODevice;
 
 // Puts photos into a PDF file as their JPEG files' own bytes. Qt's PDF writer
 // takes pixels only, so while the file is drawn each such photo is drawn as
@@ -21,7 +24,9 @@
 // placement, the file's frame staying as it is.
 //
 // A pass-through serves the PDF files of one run (a print job's, an
-// export's), while it is current. Where its PDF cannot be substituted (Qt's
+// export's), while it is current. It keeps where each photo's file is, not
+// its bytes, which go from the file into the PDF as it is written: a run of
+// hundreds of photos holds none of them in memory. Where its PDF cannot be substituted (Qt's
 // writer wrote another form than the one read here, as another Qt version
 // may), the run draws its PDF again without a pass-through, every photo as
 // pixels, so that a whole PDF is written and no stand-in is left in it.
@@ -65,14 +70,14 @@ public:
         QTransform placement;
     };
 
-    // What to draw in place of `photo`, the same picture for the same photo;
-    // nothing when its file cannot go into a PDF whole.
-    std::optional<StandIn> standInFor(const QImage &photo);
+    // What to draw in place of `photo`, the same picture for the same file;
+    // nothing when it has no file, or its file cannot go into a PDF whole.
+    std::optional<StandIn> standInFor(const PictureSource &photo);
 
     // The PDF with the stand-ins replaced by their files; the PDF as it was
     // when none was handed out; empty when it cannot be read, a stand-in is
-    // not one of this pass-through's or one handed out is not found (the
-    // PDF would show it).
+    // not one of this pass-through's, one handed out is not found (the
+    // PDF would show it) or a photo's file is no longer as it was.
     QByteArray substituted(const QByteArray &pdf) const;
     // The same for a PDF file, rewritten in place; false when it cannot be
     // read, substituted or written.
@@ -82,13 +87,17 @@ private:
     struct Photo
     {
         StandIn standIn;
-        JpegPictureSources::JpegFile file;
+        PictureSource::PhotoFile file;
+        JpegFrames::WholeFile frame;
     };
 
     // The photo a stand-in's pixels name, or null.
     const Photo *photoNamedBy(const QByteArray &pixels) const;
+    // Writes the PDF with the stand-ins replaced into `out`.
+    bool writeSubstituted(const QByteArray &pdf, QIODevice &out) const;
 
     quint32 m_run;
-    QHash<qint64, qsizetype> m_byPhoto;
+    // By the file's identity (FileStamp): its device, file and state.
+    QHash<QByteArray, qsizetype> m_byFile;
     QList<Photo> m_photos;
 };

@@ -747,14 +747,31 @@ QImage Calendar::imageNamed(const QString &name, bool *updated)
     return m_document ? m_document->imageNamed(name, updated) : QImage();
 }
 
+std::shared_ptr<const PictureSource> Calendar::pictureNamed(const QString &name) const
+{
+    return m_document ? m_document->pictureNamed(name) : nullptr;
+}
+
+std::shared_ptr<const PictureSource> Calendar::pictureToDraw(const QString &name, bool *updated) const
+{
+    if (updated)
+        *updated = false;
+    return m_document ? m_document->pictureToDraw(name, updated) : nullptr;
+}
+
+QString Calendar::pictureProblem(const QString &name) const
+{
+    return m_document ? m_document->pictureProblem(name) : QString();
+}
+
 QSizeF Calendar::nativeSizeForImageNamed(const QString &name) const
 {
     return m_document ? m_document->nativeSizeForImageNamed(name) : QSizeF(0, 0);
 }
 
-QString Calendar::addImageFile(const QString &path)
+QString Calendar::addImageFile(const QString &path, QString *refusal)
 {
-    return m_document ? m_document->addImageFile(path) : QString();
+    return m_document ? m_document->addImageFile(path, refusal) : QString();
 }
 
 QString Calendar::addPastedImage(const QImage &image, const QString &name)

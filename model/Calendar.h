@@ -184,8 +184,11 @@ public:
     bool canPasteEventsFromPasteboard(const QMimeData *pasteboard) const;
     void toggleTypeOfEvents(const QList<ManagedObject *> &events);
     QImage imageNamed(const QString &name, bool *updated);
+    std::shared_ptr<const PictureSource> pictureNamed(const QString &name) const;
+    std::shared_ptr<const PictureSource> pictureToDraw(const QString &name, bool *updated) const;
+    QString pictureProblem(const QString &name) const;
     QSizeF nativeSizeForImageNamed(const QString &name) const;
-    QString addImageFile(const QString &path);
+    QString addImageFile(const QString &path, QString *refusal = nullptr);
     QString addPastedImage(const QImage &image, const QString &name);
 
     QByteArray defaultTimedEventAppearanceData() const;

@@ -13,7 +13,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
 class CalendarEvent;
+class PictureSource;
 class ManagedObject;
 class QMimeData;
 
@@ -103,14 +106,27 @@ public:
     // step (a series asks first).
     virtual void toggleTypeOfEvents(const QList<ManagedObject *> &events) = 0;
 
-    // The picture stored under `name`, null for an empty or unknown name;
-    // `updated` tells whether it was read again because its file changed.
+    // Every pixel of the picture stored under `name`, null for an empty or
+    // unknown name; `updated` tells whether it was read again because its
+    // file changed.
     virtual QImage imageNamed(const QString &name, bool *updated) = 0;
+    // The same picture as drawings take it, its pixels asked for at the
+    // size drawn; null for an empty or unknown name or a file that holds no
+    // picture.
+    virtual std::shared_ptr<const PictureSource> pictureNamed(const QString &name) = 0;
+    // The same to draw it now: `updated` tells whether its file changed
+    // since it was last drawn, and one that cannot be drawn is noted among
+    // the pictures not drawn (which a print run names).
+    virtual std::shared_ptr<const PictureSource> pictureToDraw(const QString &name, bool *updated) = 0;
+    // Why the picture stored under `name` is not drawn, as far as it was
+    // tried; empty when it is drawn, or was never tried.
+    virtual QString pictureProblem(const QString &name) = 0;
     // In points; zero when none is recorded.
     virtual QSizeF nativeSizeForImageNamed(const QString &name) = 0;
-    // Stores the picture file at `path` in the document; answers its name, or
-    // a null string when the path is no regular picture file.
-    virtual QString addImageFile(const QString &path) = 0;
+    // Stores the picture file at `path` in the document; answers its name,
+    // or a null string when the path is no regular picture file or the
+    // picture does not decode, `refusal` telling why.
+    virtual QString addImageFile(const QString &path, QString *refusal) = 0;
     // Stores a pasted picture in the document under `name` (or a default name)
     // made unique; answers the name given, or a null string when it could not
     // be stored.

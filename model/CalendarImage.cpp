@@ -168,6 +168,19 @@ QImage CalendarImage::image() const
     return calendar->imageNamed(name, nullptr);
 }
 
+std::shared_ptr<const PictureSource> CalendarImage::picture() const
+{
+    Calendar *calendar = this->calendar();
+    const QString name = this->name();
+    return calendar && !name.isEmpty() ? calendar->pictureNamed(name) : nullptr;
+}
+
+QString CalendarImage::pictureProblem() const
+{
+    const Calendar *calendar = this->calendar();
+    return calendar ? calendar->pictureProblem(name()) : QString();
+}
+
 void CalendarImage::setImage(const QImage &)
 {
     willChangeValueForKey(ImageKey);
@@ -198,7 +211,7 @@ void CalendarImage::invalidateImage()
 
 QRectF CalendarImage::imageRectInRect(const QRectF &rect) const
 {
-    if (image().isNull())
+    if (!picture())
         return {};
     return ::imageRectInRect(rect, nativeImageSize(), placement());
 }
@@ -289,7 +302,7 @@ void CalendarImage::recalcScaleOnNameChange()
     if (event()) {
         updateForEventDrawing();
     } else if (imageMode() == FreeMode && !m_lastDrawRect.isNull()) {
-        const QSizeF size = image().isNull() ? QSizeF(0, 0) : nativeImageSize();
+        const QSizeF size = picture() ? nativeImageSize() : QSizeF(0, 0);
         if (size.width() > m_lastDrawRect.width() || size.height() > m_lastDrawRect.height())
             setScale(float(std::min(m_lastDrawRect.width() / size.width(), m_lastDrawRect.height() / size.height())));
         else
@@ -344,7 +357,7 @@ void CalendarImage::setFromDictionaryRepresentation(const QVariantMap &dictionar
         const QString ownName = !pastedName.isEmpty() ? pastedName : safeFileNameComponent(carried, UnnamedPicture);
         if (ownName != carried)
             setName(ownName);
-        if (calendar && image().isNull()) {
+        if (calendar && !picture()) {
             QImage picture = imageFromArchive(dictionary.value(ImageDataKey));
             if (picture.isNull() && !dictionary.contains(ImageDataKey))
                 picture = imageFromLegacyData(dictionary.value(LegacyImageDataKey));

@@ -13,9 +13,11 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 class Calendar;
+class PictureSource;
 class DisplayStyle;
 class Event;
 class Notification;
@@ -90,8 +92,15 @@ public:
 
     // The document's root calendar; null for a picture of a scratch copy.
     Calendar *calendar() const;
-    // The named picture from the document, null when the name is unknown.
+    // Every pixel of the named picture from the document, null when the
+    // name is unknown or the picture cannot be read.
     QImage image() const;
+    // The named picture as drawings take it, its pixels decoded at the size
+    // drawn; null when the name is unknown or its file holds no picture.
+    std::shared_ptr<const PictureSource> picture() const;
+    // Why the named picture is not drawn, as far as it was tried; empty when
+    // it is drawn, or was never tried.
+    QString pictureProblem() const;
     // Stores nothing: tells observers to read the picture again.
     void setImage(const QImage &image);
     void setImageWithPath(const QString &path);

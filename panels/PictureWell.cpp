@@ -4,7 +4,10 @@
 #include "document/DocumentConstants.h"
 #include "document/PictureIndex.h"
 #include "model/Calendar.h"
+#include "graphics/PdfPictureDrawing.h"
+#include "graphics/PictureSource.h"
 #include "model/CalendarImage.h"
+#include "model/UsersPictureFile.h"
 #include "model/UndoActionNames.h"
 #include "panels/PanelActiveDocumentController.h"
 #include "panels/PanelConstants.h"
@@ -161,10 +164,17 @@ void PictureWell::showPicture()
         const QString name = m_pictures.first()->name();
         const bool same = std::all_of(m_pictures.begin(), m_pictures.end(),
                                       [&name](const CalendarImage *picture) { return picture->name() == name; });
-        if (same && !name.isEmpty())
-            m_shown = m_pictures.first()->image();
+        const std::shared_ptr<const PictureSource> picture = same ? m_pictures.first()->picture() : nullptr;
+        // Decoded for the well's room, not every pixel a camera's photo has.
+        if (picture)
+            m_shown = picture->pixelsFor(pixelsAt(pictureRoom().size(), devicePixelRatioF(), picture->pixelSize()));
     }
     update();
+}
+
+QRectF PictureWell::pictureRoom() const
+{
+    return QRectF(rect()).adjusted(6, 6, -6, -6);
 }
 
 void PictureWell::refuse(const QString &reason)
@@ -207,9 +217,10 @@ bool PictureWell::takePictureFile(const QString &path)
         return false;
     }
     Calendar *calendar = this->calendar();
-    const QString name = calendar ? calendar->addImageFile(path) : QString();
+    QString refusal;
+    const QString name = calendar ? calendar->addImageFile(path, &refusal) : QString();
     if (name.isEmpty()) {
-        refuse(refusalText("PictureWellNotAPicture", path));
+        refuse(refusedPictureMessage(path) + QLatin1Char(' ') + refusedPictureReason(refusal));
         return false;
     }
     nameEveryPicture(name);
@@ -224,8 +235,9 @@ void PictureWell::deletePicture()
 
 void PictureWell::copy()
 {
+    // The picture itself, not what the well shows of it.
     if (!m_shown.isNull())
-        QApplication::clipboard()->setImage(m_shown);
+        QApplication::clipboard()->setImage(m_pictures.first()->image());
 }
 
 void PictureWell::cut()
@@ -357,7 +369,7 @@ void PictureWell::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 2, 2);
     }
     if (!m_shown.isNull()) {
-        const QRectF room = QRectF(rect()).adjusted(6, 6, -6, -6);
+        const QRectF room = pictureRoom();
         QSizeF size = m_shown.size();
         size.scale(room.size().boundedTo(size), Qt::KeepAspectRatio);
         QRectF target(QPointF(), size);

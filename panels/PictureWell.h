@@ -93,6 +93,8 @@ private:
     // The one picture file the data offers, or why there is none.
     std::optional<QString> pictureFileIn(const QMimeData *data);
     void refuse(const QString &reason);
+    // Where the picture shows, inside the frame.
+    QRectF pictureRoom() const;
     void nameEveryPicture(const QString &name);
     QList<ManagedObject *> owners() const;
     // Where the document's pictures are kept; null without a target.

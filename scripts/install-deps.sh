@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-image-formats-plugins libpoppler-qt6-dev poppler-utils
-    libgif-dev zlib1g-dev
+    libgif-dev libjpeg62-turbo-dev zlib1g-dev
     fonts-dejavu-core fonts-urw-base35
     libqt6svg6
     xvfb xdotool xclip x11-utils openbox

@@ -16,6 +16,7 @@
 #include "model/OVManagedObjectContext.h"
 #include "elements/tokens/PanelServices.h"
 #include "model/ModelConstants.h"
+#include "model/UsersPictureFile.h"
 #include "platform/keyboard/KeyModifiers.h"
 #include "platform/keyboard/KeyboardState.h"
 #include "platform/prompt/Prompter.h"
@@ -149,12 +150,10 @@ DisplayItem *ElementCreation::addChosenPicture(QPointF centre)
             const UndoManager::RegistrationOff noUndo(m_document.undoManager());
             path = CalendarImage::runOpenFilePanelForImages();
         }
-        if (!path)
+        Calendar *calendar = m_document.calendar();
+        if (!path || !calendar || takeUsersPictureFile(*calendar, *path).isEmpty())
             return nullptr;
-        DisplayItem *picture = addPictureDisplayItemWithPath(*path, centre);
-        if (!picture)
-            presentUnreadablePicture(*path);
-        return picture;
+        return addPictureDisplayItemWithPath(*path, centre);
     }
     DisplayItem *frame = addBareElement(ElementType::Picture, centre);
     // The frame waits for its picture, chosen on the element's Background tab.
@@ -162,16 +161,6 @@ DisplayItem *ElementCreation::addChosenPicture(QPointF centre)
         if (PanelServices *panels = PanelServices::current())
             panels->goToPaneTab(ElementInspectorPane, ElementBackgroundTab, InspectorShow::Force);
     return frame;
-}
-
-void ElementCreation::presentUnreadablePicture(const QString &path) const
-{
-    qCWarning(documentLog, "ElementCreation::addChosenPicture: \"%s\" holds no picture that can be read",
-              qPrintable(path));
-    AlertRequest request;
-    request.style = AlertStyle::Warning;
-    request.messageText = stringWithFormat(ovString("PictureWellNotAPicture"), {QFileInfo(path).fileName()});
-    Prompter::current().runAlert(request);
 }
 
 DisplayItem *ElementCreation::addBareElement(ElementType type, QPointF centre)

@@ -59,7 +59,6 @@ public:
 
 private:
     DisplayItem *addChosenPicture(QPointF centre);
-    void presentUnreadablePicture(const QString &path) const;
     DisplayItem *addBareElement(ElementType type, QPointF centre);
     DisplayItem *addFilledElement(ElementType type, QPointF centre, const std::function<void(DisplayItem &)> &fill);
     QList<DisplayItem *> makeElements(ElementType type, CalendarLayout &layout);

@@ -3,8 +3,10 @@
 #include "document/CalendarDocument.h"
 #include "document/CalendarLayout.h"
 #include "elements/items/UndoableEdit.h"
+#include "model/Calendar.h"
 #include "model/CalendarImage.h"
 #include "model/Event.h"
+#include "model/UsersPictureFile.h"
 #include "platform/strings/LocalizedString.h"
 
 QList<Event *> EventListPictureChange::targetsForChangePicture() const
@@ -25,7 +27,8 @@ void EventListPictureChange::changePicture()
     if (events.isEmpty() && !layout)
         return;
     const std::optional<QString> path = CalendarImage::runOpenFilePanelForImages();
-    if (!path)
+    Calendar *calendar = m_document.calendar();
+    if (!path || !calendar || takeUsersPictureFile(*calendar, *path).isEmpty())
         return;
     if (layout) {
         const UndoableEdit step(*layout, "ChangePictureActionName");

@@ -546,8 +546,11 @@ void CalendarWindow::noteWindowRect()
 
 void CalendarWindow::notePageDrawn()
 {
-    if (std::exchange(m_pageDrawn, true))
+    // With its pictures: a page that waits on some is drawn again as they
+    // arrive.
+    if (m_pageDrawn || m_document->pictures().isDecodingForScreen())
         return;
+    m_pageDrawn = true;
     // After this paint has reached the screen.
     QMetaObject::invokeMethod(this, &CalendarWindow::pageDrawn, Qt::QueuedConnection);
 }

@@ -92,7 +92,8 @@ public:
     bool validateToolbarItem(const KWToolbarItem &item) const override;
 
 Q_SIGNALS:
-    // The page has been drawn on screen for the first time.
+    // The page has been drawn on screen for the first time, with its
+    // pictures (none still being decoded for it).
     void pageDrawn();
     // The window closed; it goes at the next turn of the event loop.
     void closed();

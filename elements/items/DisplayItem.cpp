@@ -329,7 +329,7 @@ void DisplayItem::changePicture(const QString &path)
 bool DisplayItem::canSizeToPicture() const
 {
     const CalendarImage *picture = backgroundImage();
-    return picture && !picture->image().isNull();
+    return picture && picture->picture();
 }
 
 void DisplayItem::sizeToPicture()

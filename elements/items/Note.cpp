@@ -166,11 +166,17 @@ void Note::drawContent(QPainter &painter, ElementSelection)
         drawAttributedStringInRect(painter, text, rect);
 }
 
+bool Note::showsPicture() const
+{
+    // Its problem, looked up once: a missing picture has one too.
+    const CalendarImage *picture = backgroundImage();
+    return picture && !picture->name().isEmpty() && picture->pictureProblem().isEmpty();
+}
+
 void Note::noncachedFinalDraw(QPainter &painter)
 {
     DisplayItem::noncachedFinalDraw(painter);
-    const CalendarImage *picture = backgroundImage();
-    if (noteType() != PictureNote || (picture && !picture->image().isNull()) || !titleForDisplay().isEmpty()
+    if (noteType() != PictureNote || showsPicture() || !titleForDisplay().isEmpty()
         || titleEditing().targetTitleEditableObject() == this)
         return;
     const ScopedPainterState state(painter);

@@ -60,8 +60,9 @@ public:
     void drawContent(QPainter &painter, ElementSelection selection) override;
     // Over the cached look, on the screen only: a picture element without a
     // picture or caption shows the no-picture message centred, so the empty
-    // frame can be found; on paper, in a picture file or on the web it is
-    // empty.
+    // frame can be found (one whose picture cannot be read too: the page
+    // view's tooltip over it tells why); on paper, in a picture file or on
+    // the web it is empty.
     void noncachedFinalDraw(QPainter &painter) override;
     // A double click on a selected note edits its text.
     bool handleMouseDown(int clickCount, ElementSelection wasSelected, TitleEditorHost &view) override;
@@ -74,6 +75,8 @@ public:
 
 private:
     QByteArray savedLookOfType() const;
+    // Whether the note has a picture that draws, as far as it was tried.
+    bool showsPicture() const;
     // The picture as the note shows it; null without one.
     QImage pictureAsShown();
 };

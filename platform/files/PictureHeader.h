@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImageIOHandler>
 #include <QSize>
 
 #include <optional>
@@ -21,6 +22,8 @@ struct PictureHeader
     // 0 where the file records none.
     int dotsPerMeterX = 0;
     int dotsPerMeterY = 0;
+    // How the picture is turned from the file's frame.
+    QImageIOHandler::Transformations orientation = QImageIOHandler::TransformationNone;
 
     // Read from `device`, at its start, through `reader`, which is set on
     // it and has read nothing yet.

@@ -106,6 +106,47 @@ TEST(DocumentLocation, APackageByItsFolderOrStoreFileTrashFoldersAndThePreviousG
     }
 }
 
+namespace {
+
+// The bytes this process has read from files so far.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
+} // namespace
+
+// Telling a previous generation's document by its layout reads its header
+// and index, whatever the file's size: a large file (a video handed over by
+// mistake, an old calendar whose last block lies far in) costs the same
+// little reading.
+TEST(DocumentLocation, ThePreviousGenerationIsToldByItsHeaderAlone)
+{
+    QTemporaryDir folder;
+    constexpr qint64 Large = qint64(200) << 20;
+    const auto sparse = [&folder](const QString &name, const QByteArray &start, qint64 size) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(start);
+        EXPECT_TRUE(file.resize(size));
+        return file.fileName();
+    };
+    const QString old = sparse(QStringLiteral("Old calendar"), previousGenerationFile(qint32(Large - 4)), Large);
+    const QString video = sparse(QStringLiteral("Holiday.mp4"), QByteArray("\0\0\0\x18ftypmp42", 12), Large);
+    const QString past = sparse(QStringLiteral("Damaged"), previousGenerationFile(qint32(Large)), Large);
+    const qint64 before = bytesRead();
+    EXPECT_EQ(DocumentLocation::resolve(old).kind, DocumentLocation::Kind::PreviousGeneration);
+    EXPECT_EQ(DocumentLocation::resolve(video).kind, DocumentLocation::Kind::NotADocument);
+    EXPECT_EQ(DocumentLocation::resolve(past).kind, DocumentLocation::Kind::NotADocument) << "its block lies past the end";
+    EXPECT_LT(bytesRead() - before, 1 << 20) << "before: each file read whole, 600 MB";
+}
+
 TEST(RecentDocuments, KeepsPackagesOnlyNewestFirstAndAtMostTen)
 {
     const Files files;

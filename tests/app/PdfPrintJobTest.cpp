@@ -13,6 +13,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "support/CalendarDocumentFixture.h"
 #include "support/ExifOrientation.h"
+#include "support/JpegBytes.h"
 #include "support/PaperFit.h"
 #include "support/PdfImageList.h"
 #include "support/QStringPrinting.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 TEST(PdfPrintJob, PrintsEachDocumentsWholeLayoutOnItsOwnPaperIntoOnePdf)
@@ -309,28 +311,52 @@ TEST(PdfPrintJob, WhereThePdfCannotTakeThePhotosWholeTheyAreDrawnAsPixels)
     }
 }
 
-// A photo whose file is damaged (cut off, a marker where none may stand)
-// goes into a PDF as the pixels it decodes to, encoded anew, never as the
-// file it is: every output writes a PDF that poppler reads and draws
+// A photo whose file is damaged (cut off, a marker where none may stand, a
+// scan without coded data, coded data broken off by an end marker, or cut
+// at one) goes into a PDF as the pixels it decodes to, encoded anew, never
+// as the file it is: every output writes a PDF that poppler reads and draws
 // without a word, showing what the file holds.
 TEST(PdfPrintJob, ADamagedPhotoGoesInAsThePixelsItDecodesTo)
 {
     ScriptedPrompter nobody;
     const ScopedPrompter noQuestions(nobody);
     QTemporaryDir folder;
-    const QString cutOff = writtenPhoto(folder.filePath(QStringLiteral("Cut off.jpg")), 1, 6);
-    const QString badMarker = writtenPhoto(folder.filePath(QStringLiteral("Bad marker.jpg")), 2);
-    QByteArray damaged[] = {bytesOfFile(cutOff), bytesOfFile(badMarker)};
-    damaged[0].truncate(damaged[0].size() * 2 / 3);
-    // A restart marker out of its turn: decoders read on past it.
-    damaged[1].insert(damaged[1].size() * 3 / 4, QByteArray("\xff\xd3", 2));
-    for (const auto &[path, bytes] : {std::pair(cutOff, damaged[0]), std::pair(badMarker, damaged[1])}) {
+    const QByteArray endOfImage("\xff\xd9", 2);
+    struct Damage
+    {
+        const char *what;
+        std::function<QByteArray(const QByteArray &)> done;
+    };
+    const Damage damages[] = {
+        {"cut off", [](const QByteArray &bytes) { return bytes.first(bytes.size() * 2 / 3); }},
+        // Decoders read on past a restart marker out of its turn.
+        {"a restart out of turn",
+         [](const QByteArray &bytes) {
+             QByteArray changed = bytes;
+             return changed.insert(bytes.size() * 3 / 4, QByteArray("\xff\xd3", 2));
+         }},
+        {"a scan without data", [&](const QByteArray &bytes) { return bytes.first(JpegBytes::firstScanData(bytes)) + endOfImage; }},
+        {"an end marker in its scan",
+         [&](const QByteArray &bytes) {
+             QByteArray changed = bytes;
+             return changed.insert(bytes.size() / 2, endOfImage);
+         }},
+        {"cut at an end marker in its scan",
+         [&](const QByteArray &bytes) { return bytes.first(bytes.size() / 2) + endOfImage; }},
+    };
+    QStringList photos;
+    QList<QByteArray> damaged;
+    for (const Damage &damage : damages) {
+        const QString path = writtenPhoto(folder.filePath(QString::fromLatin1(damage.what) + QStringLiteral(".jpg")),
+                                          int(photos.size()) + 1, photos.isEmpty() ? 6 : 1);
+        damaged.append(damage.done(bytesOfFile(path)));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        file.write(damaged.last());
+        photos.append(path);
     }
     std::unique_ptr<CalendarDocument> year;
-    makePhotoYear({cutOff, badMarker}, year);
+    makePhotoYear(photos, year);
     ASSERT_TRUE(year);
     for (const PdfOutput output : {PdfOutput::CommandLine, PdfOutput::PrintCommand, PdfOutput::ExportAs}) {
         SCOPED_TRACE(nameOf(output));
@@ -338,8 +364,12 @@ TEST(PdfPrintJob, ADamagedPhotoGoesInAsThePixelsItDecodesTo)
         ASSERT_TRUE(writePdf(*year, output, path));
         EXPECT_EQ(popplerComplaints(path), QString());
         const QByteArray printed = bytesOfFile(path);
-        for (const QByteArray &bytes : damaged)
-            EXPECT_FALSE(printed.contains(bytes.sliced(bytes.size() / 2, 256))) << "the file's coded bytes";
+        for (const QByteArray &bytes : damaged) {
+            const qsizetype coded = JpegBytes::firstScanData(bytes);
+            if (bytes.size() - coded >= 256) {
+                EXPECT_FALSE(printed.contains(bytes.sliced(coded, 256))) << "the file's coded bytes";
+            }
+        }
         int photoRows = 0;
         for (const PdfImageRow &row : pdfImageList(path)) {
             if (std::max(row.width, row.height) != 1800)
@@ -347,7 +377,7 @@ TEST(PdfPrintJob, ADamagedPhotoGoesInAsThePixelsItDecodesTo)
             EXPECT_EQ(row.encoding, QStringLiteral("jpeg")) << "page " << row.page;
             ++photoRows;
         }
-        EXPECT_EQ(photoRows, output == PdfOutput::ExportAs ? 1 : 2);
+        EXPECT_EQ(photoRows, output == PdfOutput::ExportAs ? 1 : int(photos.size()));
         expectPhotoOnPage(path, 0, 1, QStringLiteral("PdfPrintJob_cutOff %1").arg(int(output)));
     }
 }

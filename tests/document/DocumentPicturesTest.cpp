@@ -96,7 +96,7 @@ TEST_F(DocumentFileTest, ChangedPictureFileIsReadAgain)
 {
     QTemporaryDir source;
     const QString path = savePicture(source.filePath(QStringLiteral("Sky.png")), Qt::blue);
-    const QString name = document->addImageFile(path);
+    const QString name = document->addImageFile(path, nullptr);
     bool updated = true;
     EXPECT_EQ(document->imageNamed(name, &updated).pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_FALSE(updated);

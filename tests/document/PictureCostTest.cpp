@@ -206,21 +206,37 @@ TEST_F(PictureCostTest, AHundredThousandPicturesOpenAndGoInLittleWork)
 
 // The decoded pictures a document keeps stay within their bound: the one
 // drawn longest ago goes first, and one larger than the bound is not kept.
+// Each keeps its largest decoding, which serves drawings that need no more;
+// one decoded from a file since changed serves none.
 TEST(DecodedPictures, KeepWithinTheirBoundLettingGoOfTheLeastRecentlyUsed)
 {
-    const auto picture = [](int side) { return DecodedPictures::Decoded{QImage(side, side, QImage::Format_ARGB32), {}}; };
+    const FileStamp file{1, 2, 3, 4};
+    const auto picture = [&file](int side) {
+        return DecodedPictures::Decoded{QImage(side, side, QImage::Format_ARGB32), file, false};
+    };
+    const auto kept = [&file](DecodedPictures &decoded, const char *name, int side = 40) {
+        return !decoded.find(QString::fromLatin1(name), file, QSize(side, side)).isNull();
+    };
     DecodedPictures decoded(3 * 40 * 40 * 4);
     decoded.keep(QStringLiteral("a"), picture(40));
     decoded.keep(QStringLiteral("b"), picture(40));
     decoded.keep(QStringLiteral("c"), picture(40));
-    EXPECT_TRUE(decoded.find(QStringLiteral("a")));
+    EXPECT_TRUE(kept(decoded, "a"));
     decoded.keep(QStringLiteral("d"), picture(40));
-    EXPECT_FALSE(decoded.find(QStringLiteral("b"))) << "the least recently used";
-    EXPECT_TRUE(decoded.find(QStringLiteral("a")) && decoded.find(QStringLiteral("c")) && decoded.find(QStringLiteral("d")));
+    EXPECT_FALSE(kept(decoded, "b")) << "the least recently used";
+    EXPECT_TRUE(kept(decoded, "a") && kept(decoded, "c") && kept(decoded, "d"));
     EXPECT_EQ(decoded.total(), 3 * 40 * 40 * 4);
     decoded.keep(QStringLiteral("e"), picture(70));
-    EXPECT_FALSE(decoded.find(QStringLiteral("e")));
+    EXPECT_FALSE(kept(decoded, "e", 1));
     EXPECT_EQ(decoded.total(), 3 * 40 * 40 * 4);
+
+    EXPECT_TRUE(kept(decoded, "a", 20)) << "a smaller drawing served by the larger decoding";
+    EXPECT_FALSE(kept(decoded, "a", 41)) << "a larger one decodes again";
     decoded.keep(QStringLiteral("a"), picture(20));
-    EXPECT_EQ(decoded.total(), 2 * 40 * 40 * 4 + 20 * 20 * 4);
+    EXPECT_TRUE(kept(decoded, "a")) << "the larger decoding stays";
+    EXPECT_EQ(decoded.total(), 3 * 40 * 40 * 4);
+    EXPECT_TRUE(decoded.find(QStringLiteral("a"), FileStamp{1, 2, 3, 5}, QSize(1, 1)).isNull())
+        << "its file changed since";
+    decoded.keep(QStringLiteral("f"), {QImage(20, 20, QImage::Format_ARGB32), file, true});
+    EXPECT_TRUE(kept(decoded, "f", 400)) << "every pixel it has serves any drawing";
 }

@@ -225,11 +225,54 @@ TEST(Program, PrintsAPictureFileItsDocumentHoldsInAFormatReadThroughAPlugin)
     EXPECT_GE(pixelsOfPhoto(page, red), 60 * 40 / 2) << "the photo is on the page";
 }
 
+// A document whose photos no longer draw (one's file damaged since it was
+// added, its quantisation table broken; one's file gone) still prints, and
+// the command line names each photo it could not print and why, and exits
+// with 2: before, the pages came out with empty frames and the status 0.
+TEST(Program, PrintingNamesEveryPhotoItCouldNotDraw)
+{
+    ProgramSession session;
+    QImage photo(60, 40, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    GridPages january({CalendarDate(2025, 1, 1), 1, QSizeF(576, 756), std::nullopt});
+    fitLayoutToPaper(january.layout(), QPageSize::Letter);
+    for (const char *name : {"Damaged.jpg", "Gone.jpg", "Whole.jpg"}) {
+        const QString path = session.work(QString::fromLatin1(name));
+        ASSERT_TRUE(photo.save(path, "JPEG"));
+        ASSERT_TRUE(january.document().elementCreation().addPictureDisplayItemWithPath(path));
+    }
+    const QString package = session.work(QStringLiteral("Photos.orvane"));
+    ASSERT_FALSE(DocumentPackage::saveAs(january.document(), package).has_value());
+    const QDir pictures(QDir(package).filePath(DocumentPicturesFolderName));
+    QFile damaged(pictures.filePath(QStringLiteral("Damaged.jpg")));
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    QByteArray bytes = damaged.readAll();
+    bytes[bytes.indexOf(QByteArray("\xff\xdb", 2)) + 4] = char(0x07);
+    damaged.seek(0);
+    damaged.write(bytes);
+    damaged.close();
+    ASSERT_TRUE(QFile::remove(pictures.filePath(QStringLiteral("Gone.jpg"))));
+    const QString pdfPath = session.work(QStringLiteral("Photos.pdf"));
+
+    EXPECT_EQ(session.run({QStringLiteral("--print-pdf"), pdfPath, package}), 2) << session.state();
+    const QString said = session.standardError();
+    EXPECT_TRUE(said.contains(QStringLiteral("the picture \u201cDamaged\u201d cannot be drawn: "))) << qPrintable(said);
+    EXPECT_TRUE(said.contains(QStringLiteral("the picture \u201cGone\u201d cannot be drawn: "))) << qPrintable(said);
+    EXPECT_FALSE(said.contains(QStringLiteral("Whole"))) << qPrintable(said);
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath);
+    ASSERT_TRUE(pdf && pdf->numPages() == 1) << "the pages are printed all the same";
+    EXPECT_GE(pixelsOfPhoto(pdf->page(0)->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32), QColor(Qt::red)),
+              60 * 40 / 2)
+        << "the photo that draws";
+}
+
 // The print run of someone whose package lies in a folder others can write
 // to, while one of them keeps swapping its picture folder with a link to
 // the user's own photos: whichever folder each step of the run meets, it
-// prints, and nothing of the user's is deleted or changed (before, a run
-// let go of the pictures it took for unused, of whatever folder it found).
+// prints with the package's photo, or tells what kept it from the package's
+// pictures, and nothing of the user's is deleted or changed (before, a run
+// let go of the pictures it took for unused, of whatever folder it found,
+// and most runs printed without the photo saying nothing).
 TEST(Program, PrintingWhileItsPictureFolderIsSwappedForALinkTouchesNothingOutside)
 {
     ProgramSession session;
@@ -255,7 +298,8 @@ TEST(Program, PrintingWhileItsPictureFolderIsSwappedForALinkTouchesNothingOutsid
     ASSERT_TRUE(QFile::link(QStringLiteral("../Mine"), QDir(package).filePath(QStringLiteral("PicturesDecoy"))));
 
     // Each run prints, or refuses a package whose picture folder it finds a
-    // link (which a package never holds), until some have printed.
+    // link (which a package never holds), until some have printed: with the
+    // package's photo, or without it naming it.
     constexpr int Prints = 4;
     constexpr int MostRuns = 40;
     int prints = 0;
@@ -268,16 +312,20 @@ TEST(Program, PrintingWhileItsPictureFolderIsSwappedForALinkTouchesNothingOutsid
             const QString pdf = session.work(QStringLiteral("Shared%1.pdf").arg(runs));
             const int status = session.run({QStringLiteral("--print-pdf"), pdf, package});
             ASSERT_EQ(filesIn(mine), before);
+            const QString said = session.standardError();
+            const bool named = said.contains(QStringLiteral("the picture \u201cPhoto\u201d cannot be drawn"));
             if (status != 0) {
                 EXPECT_EQ(status, 2) << session.state();
-                EXPECT_TRUE(session.standardError().contains(QStringLiteral("Pictures is a link"))) << session.state();
-                continue;
+                EXPECT_TRUE(said.contains(QStringLiteral("Pictures is a link")) || named) << session.state();
+                if (!named)
+                    continue;
             }
             ++prints;
             const std::unique_ptr<Poppler::Document> printed = Poppler::Document::load(pdf);
             ASSERT_TRUE(printed && printed->numPages() == 1);
             const QImage page = printed->page(0)->renderToImage(36, 36).convertToFormat(QImage::Format_RGB32);
             EXPECT_EQ(pixelsOfPhoto(page, theirs), 0) << "a photo of the user's was read into the page";
+            EXPECT_EQ(pixelsOfPhoto(page, QColor(Qt::red)) > 0, !named) << "printed without its photo, saying nothing";
         }
         swaps = swapper.swaps();
     }

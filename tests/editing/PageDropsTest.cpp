@@ -2,7 +2,11 @@
 
 #include "editing/PageDrops.h"
 #include "model/CalendarImage.h"
+#include "model/ModelConstants.h"
 #include "model/UndoActionNames.h"
+#include "platform/settings/UserSettings.h"
+#include "support/JpegBytes.h"
+#include "support/ScopedUserSetting.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -160,4 +164,75 @@ TEST_F(PageDropsTest, APictureGoneBeforeTheDropChangesNothing)
     EXPECT_FALSE(drop(view(window), QPointF(300, 300), Qt::NoModifier, data));
     EXPECT_TRUE(layoutOf(window).displayItems().isEmpty());
     EXPECT_FALSE(window.document().undoManager()->canUndo());
+}
+
+namespace {
+
+// A photo whose quantisation table names a table no file may: its header
+// reads, its pixels never do.
+QString unreadablePhoto(const QString &path)
+{
+    QImage pixels(64, 48, QImage::Format_RGB32);
+    pixels.fill(Qt::darkCyan);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(JpegBytes::withUnreadableTable(JpegBytes::of(pixels)));
+    return path;
+}
+
+} // namespace
+
+// A photo that does not decode is refused at every way a user gives one,
+// in an alert that names its file and tells why, and nothing changes:
+// before, Change Picture closed its panel and kept the old picture, and a
+// drop did nothing, each saying nothing.
+TEST_F(PageDropsTest, AnUnreadablePhotoIsRefusedNamingItAtEveryWayIn)
+{
+    QTemporaryDir folder;
+    const QString broken = unreadablePhoto(folder.filePath(QStringLiteral("Broken.jpg")));
+    enum class Way { ChangePicture, InsertPicture, DropOntoANote, DropOntoThePage };
+    for (const Way way : {Way::ChangePicture, Way::InsertPicture, Way::DropOntoANote, Way::DropOntoThePage}) {
+        SCOPED_TRACE(int(way));
+        CalendarWindow &window = openWindow();
+        clearPage(window);
+        Note *note = addNote(window, QRectF(100, 100, 120, 80));
+        note->setNoteType(Note::PictureNote);
+        settle(window);
+        const size_t alertsBefore = prompter.alerts().size();
+        QMimeData data;
+        switch (way) {
+        case Way::ChangePicture:
+            select(window, {note});
+            prompter.answerOpenPanel(broken);
+            prompter.answerAlert(AlertAnswer::First);
+            window.router().perform(QStringLiteral("changePicture:"));
+            break;
+        case Way::InsertPicture: {
+            const ScopedUserSetting asks(OVPictureShowOpenPanel);
+            UserSettings::standard().setBool(true, OVPictureShowOpenPanel);
+            prompter.answerOpenPanel(broken);
+            prompter.answerAlert(AlertAnswer::First);
+            EXPECT_FALSE(window.document().elementCreation().addDisplayItemOfType(ElementType::Picture));
+            break;
+        }
+        case Way::DropOntoANote:
+        case Way::DropOntoThePage: {
+            const QPointF point = way == Way::DropOntoANote ? QPointF(150, 130) : QPointF(400, 400);
+            ASSERT_TRUE(dragOver(view(window), {QUrl::fromLocalFile(broken)}, point, Qt::NoModifier, data))
+                << "its header reads as a picture's";
+            prompter.answerAlert(AlertAnswer::First);
+            EXPECT_FALSE(drop(view(window), point, Qt::NoModifier, data));
+            break;
+        }
+        }
+        EventLoopTurn::finish();
+        ASSERT_EQ(prompter.alerts().size(), alertsBefore + 1);
+        const AlertRequest &alert = prompter.alerts().back();
+        EXPECT_TRUE(alert.messageText.contains(QStringLiteral("\u201cBroken.jpg\u201d"))) << qPrintable(alert.messageText);
+        EXPECT_FALSE(alert.informativeText.isEmpty());
+        EXPECT_TRUE(note->backgroundImage()->name().isEmpty());
+        EXPECT_EQ(layoutOf(window).displayItemsOnPage(layoutOf(window).currentPage()).size(), 1);
+        EXPECT_FALSE(window.document().undoManager()->canUndo());
+        EXPECT_TRUE(window.document().pictures().names().isEmpty()) << "nothing of it kept";
+    }
 }

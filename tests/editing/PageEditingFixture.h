@@ -5,6 +5,7 @@
 #include "support/QuietWindowHost.h"
 
 #include "document/CalendarLayout.h"
+#include "document/DocumentLifecycle.h"
 #include "document/LayoutIntervalPage.h"
 #include "editing/CalendarView.h"
 #include "editing/DisplayItemController.h"
@@ -40,12 +41,28 @@ protected:
     // A shown window of a calendar of `months` months with its page focused.
     CalendarWindow &openWindow(int months = 12, int interval = 0)
     {
-        auto *window = new CalendarWindow(calendarDocument(months, interval), m_host);
+        return openWindowOf(calendarDocument(months, interval));
+    }
+
+    // The same for a document made or opened otherwise.
+    CalendarWindow &openWindowOf(std::unique_ptr<CalendarDocument> document)
+    {
+        auto *window = new CalendarWindow(std::move(document), m_host);
         window->resize(900, 700);
         window->show();
         m_windows.append(window);
         focusPage(*window);
         return *window;
+    }
+
+    // The document saved at `package` opened again in a window of its own,
+    // `before` hidden, as the pointer is over one window at a time; null
+    // when it does not open.
+    CalendarWindow *openedAgain(CalendarWindow &before, const QString &package)
+    {
+        before.hide();
+        DocumentOpenResult opened = DocumentLifecycle::open(package);
+        return opened.document ? &openWindowOf(std::move(opened.document)) : nullptr;
     }
 
     // The window active and its page with the keyboard, so the menus' commands go to the page.

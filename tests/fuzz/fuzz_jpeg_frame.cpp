@@ -1,13 +1,23 @@
 // A photo's file from the fuzzer's bytes, walked as a PDF export walks a
-// JPEG file's markers and scans to its end to decide whether it can carry
-// the file whole.
-#include "graphics/JpegPictureSources.h"
+// JPEG file's markers and scans to its end, and decoded as far as the check
+// needs, to decide whether it can carry the file whole; and decoded for
+// drawing, small, as a page shows a photo.
+#include "graphics/JpegDecoder.h"
+#include "graphics/JpegFrames.h"
+
+#include <QBuffer>
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    JpegPictureSources::frameOf(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    JpegFrames::wholeFileOf(bytes);
+    QBuffer file;
+    file.setData(bytes);
+    file.open(QIODevice::ReadOnly);
+    constexpr qint64 SmallPicture = qint64(1) << 20;
+    JpegDecoder::decode(file, QSize(64, 64), SmallPicture);
     return 0;
 }

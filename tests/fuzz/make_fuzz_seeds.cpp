@@ -12,6 +12,7 @@
 // where they are built.
 #include "support/ExifOrientation.h"
 #include "support/FuzzSeeds.h"
+#include "support/JpegBytes.h"
 #include "support/HostileLegacyInputs.h"
 #include "support/LegacyFileWriter.h"
 #include "support/OwnHomeFolders.h"
@@ -341,6 +342,11 @@ void writeJpegSeeds(const QDir &root)
         writeSeed(folder, name + QStringLiteral("-turned"), withExifOrientation(bytes, 6));
         writeSeed(folder, name + QStringLiteral("-cut-off"), bytes.first(bytes.size() * 2 / 3));
         writeSeed(folder, name + QStringLiteral("-trailing"), bytes + QByteArray("\xff\xd8 more"));
+        // A scan without coded data, and a false end in the middle of one.
+        const qsizetype coded = JpegBytes::firstScanData(bytes);
+        writeSeed(folder, name + QStringLiteral("-no-scan-data"), bytes.first(coded) + QByteArray("\xff\xd9", 2));
+        writeSeed(folder, name + QStringLiteral("-false-end"),
+                  bytes.first(bytes.size() / 2) + QByteArray("\xff\xd9", 2) + bytes.sliced(bytes.size() / 2));
     }
 }
 

@@ -1,15 +1,17 @@
-#include "graphics/JpegPictureSources.h"
+#include "graphics/JpegFrames.h"
+#include "graphics/PageRecording.h"
 #include "graphics/PdfPhotoPassThrough.h"
 #include "graphics/PdfPictureDrawing.h"
-#include "platform/files/FileReference.h"
+#include "graphics/PictureRecording.h"
 #include "support/ExifOrientation.h"
+#include "support/JpegBytes.h"
+#include "support/PictureOnDisk.h"
 #include "support/PdfImageList.h"
 #include "support/RenderOutput.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
@@ -22,13 +24,14 @@
 
 namespace {
 
-// A photo of 640 x 480 pixels as a camera leaves it: a JPEG file, read as
-// the program reads pictures. Green on the left, blue on the right.
+// A photo of 640 x 480 pixels as a camera leaves it: a JPEG file, drawn as
+// the program draws a document's pictures. Green on the left, blue on the
+// right.
 struct Photo
 {
     QString path;
     QByteArray bytes;
-    QImage picture;
+    std::shared_ptr<const PictureOnDisk> picture;
 };
 
 Photo writtenPhoto(const QTemporaryDir &folder, const QString &name)
@@ -40,27 +43,25 @@ Photo writtenPhoto(const QTemporaryDir &folder, const QString &name)
             pixels.setPixel(x, y, x < 320 ? qRgb(40 + int(noise.bounded(30)), 180, 60) : qRgb(40, 80, 200));
     const QString path = folder.filePath(name);
     EXPECT_TRUE(pixels.save(path, "JPEG", 80));
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    Photo photo{path, {}, reader.read()};
-    const FileReference source = FileReference::atPath(path);
-    JpegPictureSources::remember(photo.picture, source, *source.stamp(), reader.transformation());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    photo.bytes = file.readAll();
-    return photo;
+    return {path, file.readAll(), std::make_shared<const PictureOnDisk>(path)};
 }
 
-QImage filled(QImage::Format format, const QColor &colour)
+// A picture file of another kind than JPEG, filled with one colour.
+std::shared_ptr<const PictureOnDisk> filled(const QTemporaryDir &folder, const QString &name, QImage::Format format,
+                                            const QColor &colour)
 {
     QImage picture(200, 100, format);
     picture.fill(colour);
-    return picture;
+    const QString path = folder.filePath(name);
+    EXPECT_TRUE(picture.save(path, "PNG"));
+    return std::make_shared<const PictureOnDisk>(path);
 }
 
 // Draws pages on a PDF at 72 dpi, a point to the pixel, as the program's
 // output does (keeping every pixel unless told otherwise), the pictures
-// through drawPicture.
+// through drawPictureSource.
 QByteArray pdfOf(int pages, const std::function<void(QPainter &, int page)> &draw)
 {
     QByteArray pdf;
@@ -92,37 +93,44 @@ std::vector<PdfImageRow> imagesOf(const QTemporaryDir &folder, const QByteArray 
 }
 
 const QRectF Whole(50, 50, 320, 240);
-const QRectF Cropped(50, 350, 160, 120);
+const QRectF Recorded(50, 350, 160, 120);
 const QRectF Clear(400, 50, 100, 50);
 const QRectF Opaque(400, 350, 100, 50);
 
 } // namespace
 
-// A photo without transparency goes into a PDF as JPEG data: drawn whole
-// while a pass-through is current, its file's own bytes, once for every page
-// it shows on; drawn in part, its pixels encoded anew. Other pictures keep
-// every pixel. The pages show the photo where it was drawn.
+// A photo without transparency goes into a PDF as JPEG data: while a
+// pass-through is current, its file's own bytes, once for every page it
+// shows on, drawn straight or replayed from a recording that refers to it,
+// and never decoded; without one, its pixels encoded anew. Other pictures
+// keep every pixel. The pages show the photo where it was drawn.
 TEST(PdfPhotoPassThrough, APhotoGoesInAsItsFileOrAsJpegAndOtherPicturesKeepEveryPixel)
 {
     QTemporaryDir folder;
     const Photo photo = writtenPhoto(folder, QStringLiteral("Meadow.jpg"));
-    ASSERT_FALSE(photo.picture.isNull());
-    const QImage translucent = filled(QImage::Format_ARGB32, QColor(255, 0, 0, 128));
-    const QImage drawing = filled(QImage::Format_RGB32, Qt::yellow);
+    const auto translucent = filled(folder, QStringLiteral("Clear.png"), QImage::Format_ARGB32, QColor(255, 0, 0, 128));
+    const auto drawing = filled(folder, QStringLiteral("Yellow.png"), QImage::Format_RGB32, Qt::yellow);
+    PageRecording recording;
+    {
+        QPainter recorder(&recording);
+        drawPictureSource(recorder, Recorded, photo.picture);
+    }
+    recording.setBoundingRect(QRect(0, 0, 612, 792));
 
     PdfPhotoPassThrough photos;
     QByteArray drawn;
     {
         const PdfPhotoPassThrough::Current passingThrough(photos);
         drawn = pdfOf(2, [&](QPainter &painter, int page) {
-            drawPicture(painter, Whole, photo.picture, QRectF(photo.picture.rect()));
+            drawPictureSource(painter, Whole, photo.picture);
             if (page > 0)
                 return;
-            drawPicture(painter, Cropped, photo.picture, QRectF(0, 0, 320, 240));
-            drawPicture(painter, Clear, translucent, QRectF(translucent.rect()));
-            drawPicture(painter, Opaque, drawing, QRectF(drawing.rect()));
+            drawRecording(painter, QPointF(0, 0), recording);
+            drawPictureSource(painter, Clear, translucent);
+            drawPictureSource(painter, Opaque, drawing);
         });
     }
+    EXPECT_EQ(photo.picture->decodings(), 0) << "the file checked, not decoded for the page";
     const QByteArray pdf = photos.substituted(drawn);
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_TRUE(pdf.contains(photo.bytes)) << "the file's own bytes";
@@ -137,12 +145,11 @@ TEST(PdfPhotoPassThrough, APhotoGoesInAsItsFileOrAsJpegAndOtherPicturesKeepEvery
         return rows;
     };
     const std::vector<PdfImageRow> whole = rowsOf(640, 480);
-    ASSERT_EQ(whole.size(), 2u) << "on both pages";
-    EXPECT_EQ(whole[0].encoding, QStringLiteral("jpeg"));
-    EXPECT_EQ(whole[0].object, whole[1].object) << "one image object";
-    const std::vector<PdfImageRow> part = rowsOf(320, 240);
-    ASSERT_EQ(part.size(), 1u);
-    EXPECT_EQ(part[0].encoding, QStringLiteral("jpeg"));
+    ASSERT_EQ(whole.size(), 3u) << "on both pages, and replayed";
+    for (const PdfImageRow &row : whole) {
+        EXPECT_EQ(row.encoding, QStringLiteral("jpeg"));
+        EXPECT_EQ(row.object, whole[0].object) << "one image object";
+    }
     const std::vector<PdfImageRow> others = rowsOf(200, 100);
     ASSERT_EQ(others.size(), 2u);
     for (const PdfImageRow &row : others)
@@ -153,31 +160,36 @@ TEST(PdfPhotoPassThrough, APhotoGoesInAsItsFileOrAsJpegAndOtherPicturesKeepEvery
     ASSERT_TRUE(document);
     for (int page = 0; page < 2; ++page) {
         const QImage shown = document->page(page)->renderToImage(72, 72);
-        const QColor left = shown.pixelColor(QPointF(Whole.left() + 40, Whole.center().y()).toPoint());
-        const QColor right = shown.pixelColor(QPointF(Whole.right() - 40, Whole.center().y()).toPoint());
-        EXPECT_GT(left.green(), 150) << page;
-        EXPECT_GT(right.blue(), 150) << page;
+        for (const QRectF &where : page == 0 ? QList<QRectF>{Whole, Recorded} : QList<QRectF>{Whole}) {
+            const QColor left = shown.pixelColor(QPointF(where.left() + where.width() / 8, where.center().y()).toPoint());
+            const QColor right = shown.pixelColor(QPointF(where.right() - where.width() / 8, where.center().y()).toPoint());
+            EXPECT_GT(left.green(), 150) << page;
+            EXPECT_GT(right.blue(), 150) << page;
+        }
     }
 
-    // Without a pass-through the photo is still JPEG, its pixels encoded anew.
+    // Without a pass-through the photo is still JPEG, its pixels encoded
+    // anew, decoded for the 300 dots an inch of paper (all it has here).
     const std::vector<PdfImageRow> unpassed = imagesOf(folder, pdfOf(2, [&](QPainter &painter, int) {
-        drawPicture(painter, Whole, photo.picture, QRectF(photo.picture.rect()));
+        drawPictureSource(painter, Whole, photo.picture);
     }));
     ASSERT_EQ(unpassed.size(), 2u);
     EXPECT_EQ(unpassed[0].encoding, QStringLiteral("jpeg"));
+    EXPECT_EQ(photo.picture->lastWanted(), QSize(640, 480));
 }
 
 // The frame a PDF takes whole: 8-bit grey or colour, baseline or
-// progressive; anything else is encoded anew.
+// progressive; anything else is encoded anew. A file changed after it was
+// drawn is not put into the PDF.
 TEST(PdfPhotoPassThrough, OnlyJpegFramesAPdfReaderDecodesGoInWhole)
 {
     QTemporaryDir folder;
     const Photo photo = writtenPhoto(folder, QStringLiteral("Sea.jpg"));
-    const std::optional<JpegPictureSources::JpegFile> frame = JpegPictureSources::frameOf(photo.bytes);
+    const std::optional<JpegFrames::WholeFile> frame = JpegFrames::wholeFileOf(photo.bytes);
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->size, QSize(640, 480));
     EXPECT_EQ(frame->components, 3);
-    EXPECT_EQ(frame->bytes, photo.bytes);
+    EXPECT_EQ(frame->length, photo.bytes.size());
     const auto withFrameByte = [&](qsizetype at, char value) {
         QByteArray changed = photo.bytes;
         changed[at] = value;
@@ -185,51 +197,28 @@ TEST(PdfPhotoPassThrough, OnlyJpegFramesAPdfReaderDecodesGoInWhole)
     };
     const qsizetype start = photo.bytes.indexOf(QByteArray("\xff\xc0", 2));
     ASSERT_GT(start, 0);
-    EXPECT_FALSE(JpegPictureSources::frameOf(withFrameByte(start + 1, char(0xc3)))) << "lossless";
-    EXPECT_FALSE(JpegPictureSources::frameOf(withFrameByte(start + 4, 12))) << "12 bits a sample";
-    EXPECT_FALSE(JpegPictureSources::frameOf(withFrameByte(start + 9, 4))) << "four samples a pixel";
-    EXPECT_TRUE(JpegPictureSources::frameOf(withFrameByte(start + 1, char(0xc2)))) << "progressive";
-    EXPECT_FALSE(JpegPictureSources::frameOf(QByteArray("not a picture")));
+    EXPECT_FALSE(JpegFrames::wholeFileOf(withFrameByte(start + 1, char(0xc3)))) << "lossless";
+    EXPECT_FALSE(JpegFrames::wholeFileOf(withFrameByte(start + 4, 12))) << "12 bits a sample";
+    EXPECT_FALSE(JpegFrames::wholeFileOf(withFrameByte(start + 9, 4))) << "four samples a pixel";
+    EXPECT_FALSE(JpegFrames::wholeFileOf(QByteArray("not a picture")));
 
-    // A file changed since it was read stands for the picture no more.
-    ASSERT_TRUE(JpegPictureSources::fileOf(photo.picture));
+    PdfPhotoPassThrough photos;
+    QByteArray drawn;
+    {
+        const PdfPhotoPassThrough::Current passingThrough(photos);
+        drawn = pdfOf(1, [&](QPainter &painter, int) { drawPictureSource(painter, Whole, photo.picture); });
+    }
     QFile file(photo.path);
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("more");
     file.close();
-    EXPECT_FALSE(JpegPictureSources::fileOf(photo.picture));
-    EXPECT_FALSE(JpegPictureSources::fileOf(photo.picture.copy(0, 0, 10, 10))) << "not the file's pixels";
+    EXPECT_TRUE(photos.substituted(drawn).isEmpty()) << "its file is no longer the one drawn";
 }
 
-namespace {
-
-QByteArray jpegOf(const QImage &picture, bool progressive)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    EXPECT_TRUE(writer.write(picture));
-    return bytes;
-}
-
-// `bytes` with `inserted` put in the middle of the first scan's coded bytes.
-QByteArray withinScan(const QByteArray &bytes, const QByteArray &inserted)
-{
-    const qsizetype scan = bytes.indexOf(QByteArray("\xff\xda", 2));
-    const qsizetype coded = scan + 2 + ((uchar(bytes.at(scan + 2)) << 8) | uchar(bytes.at(scan + 3)));
-    qsizetype at = (coded + bytes.indexOf(char(0xff), coded)) / 2;
-    while (bytes.at(at - 1) == char(0xff))
-        ++at;
-    return bytes.first(at) + inserted + bytes.sliced(at);
-}
-
-} // namespace
-
-// A damaged file (cut off, a marker where none may stand) is never passed
-// on as it is: readers decode it in part if at all, and some printers stop
-// on it. One that is whole goes in up to its end of image.
+// A damaged file (cut off, a marker where none may stand, a scan without
+// coded data, coded data cut short by an end marker) is never passed on as
+// it is: readers decode it in part if at all, complain of it, and some
+// printers stop on it. One that is whole goes in up to its end of image.
 TEST(PdfPhotoPassThrough, OnlyWholeJpegFilesGoInAsTheyAre)
 {
     QImage pixels(64, 40, QImage::Format_RGB32);
@@ -239,30 +228,37 @@ TEST(PdfPhotoPassThrough, OnlyWholeJpegFilesGoInAsTheyAre)
     painter.end();
     for (const bool progressive : {false, true}) {
         SCOPED_TRACE(progressive ? "progressive" : "baseline");
-        const QByteArray whole = jpegOf(pixels, progressive);
-        ASSERT_TRUE(JpegPictureSources::frameOf(whole));
+        const QByteArray whole = JpegBytes::of(pixels, progressive);
+        ASSERT_TRUE(JpegFrames::wholeFileOf(whole));
         for (qsizetype cut = 0; cut < whole.size(); ++cut)
-            ASSERT_FALSE(JpegPictureSources::frameOf(whole.first(cut))) << "cut off after " << cut << " bytes";
+            ASSERT_FALSE(JpegFrames::wholeFileOf(whole.first(cut))) << "cut off after " << cut << " bytes";
 
         const qsizetype tables = whole.indexOf(QByteArray("\xff\xdb", 2));
         QByteArray overlong = whole;
         overlong[tables + 2] = char(0x7f);
+        const qsizetype coded = JpegBytes::firstScanData(whole);
+        const QByteArray endOfImage("\xff\xd9", 2);
         const QByteArray damaged[] = {
-            withinScan(whole, QByteArray("\xff\x02", 2)),
-            withinScan(whole, QByteArray("\xff\xd3", 2)),
-            withinScan(whole, QByteArray("\xff\xd8", 2)),
+            JpegBytes::withinFirstScan(whole, QByteArray("\xff\x02", 2)),
+            JpegBytes::withinFirstScan(whole, QByteArray("\xff\xd3", 2)),
+            JpegBytes::withinFirstScan(whole, QByteArray("\xff\xd8", 2)),
             overlong,
             whole.first(whole.size() - 2) + QByteArray("\xff\xd8", 2),
+            whole.first(coded) + endOfImage,
+            JpegBytes::withinFirstScan(whole, endOfImage),
+            JpegBytes::withinFirstScan(whole, endOfImage).first(JpegBytes::withinFirstScan(whole, endOfImage).indexOf(endOfImage, coded) + 2),
         };
         for (const QByteArray &bytes : damaged)
-            EXPECT_FALSE(JpegPictureSources::frameOf(bytes)) << (&bytes - damaged);
+            EXPECT_FALSE(JpegFrames::wholeFileOf(bytes)) << (&bytes - damaged);
 
         const QByteArray trailing = whole + QByteArray("\xff\xd8\xff\xe1 a maker's second picture");
-        const std::optional<JpegPictureSources::JpegFile> cutAtEnd = JpegPictureSources::frameOf(trailing);
+        const std::optional<JpegFrames::WholeFile> cutAtEnd = JpegFrames::wholeFileOf(trailing);
         ASSERT_TRUE(cutAtEnd);
-        EXPECT_EQ(cutAtEnd->bytes, whole) << "up to its end of image";
-        EXPECT_TRUE(JpegPictureSources::frameOf(withinScan(whole, QByteArray("\xff\xd0\x12\x34\xff\xff\xff\xd1", 8))))
-            << "restarts in order, fill bytes before one";
+        EXPECT_EQ(cutAtEnd->length, whole.size()) << "up to its end of image";
+        EXPECT_FALSE(JpegFrames::wholeFileOf(JpegBytes::withinFirstScan(whole, QByteArray("\xff\xd0\x12\x34\xff\xff\xff\xd1", 8))))
+            << "restarts its encoder did not write, though in order";
+        EXPECT_TRUE(JpegFrames::wholeFileOf(whole.first(whole.size() - 2) + QByteArray("\xff\xff\xff\xd9", 4)))
+            << "fill bytes before the end";
     }
 }
 
@@ -310,17 +306,18 @@ QColor meanIn(const QImage &picture, const QRect &square)
 TEST(PdfPhotoPassThrough, ATurnedOrMirroredPhotoGoesInAsItsFileTurnedByItsPlacement)
 {
     QTemporaryDir folder;
-    const QByteArray upright = jpegOf(squaresPhoto(), false);
+    const QByteArray upright = JpegBytes::of(squaresPhoto(), false);
     struct Turned
     {
         QString path;
         QByteArray bytes;
         QImage picture;
+        std::shared_ptr<const PictureOnDisk> source;
     };
     std::vector<Turned> photos;
     for (quint16 orientation = 1; orientation <= 8; ++orientation) {
         Turned photo{folder.filePath(QStringLiteral("Turned %1.jpg").arg(orientation)),
-                     withExifOrientation(upright, orientation), {}};
+                     withExifOrientation(upright, orientation), {}, {}};
         QFile file(photo.path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(photo.bytes);
@@ -329,8 +326,7 @@ TEST(PdfPhotoPassThrough, ATurnedOrMirroredPhotoGoesInAsItsFileTurnedByItsPlacem
         reader.setAutoTransform(true);
         photo.picture = reader.read();
         ASSERT_EQ(photo.picture.size(), orientation >= 5 ? QSize(160, 240) : QSize(240, 160)) << orientation;
-        const FileReference source = FileReference::atPath(photo.path);
-        JpegPictureSources::remember(photo.picture, source, *source.stamp(), reader.transformation());
+        photo.source = std::make_shared<const PictureOnDisk>(photo.path);
         photos.push_back(photo);
     }
 
@@ -341,8 +337,8 @@ TEST(PdfPhotoPassThrough, ATurnedOrMirroredPhotoGoesInAsItsFileTurnedByItsPlacem
     {
         const PdfPhotoPassThrough::Current passingThrough(passThrough);
         drawn = pdfOf(int(photos.size()), [&](QPainter &painter, int page) {
-            const QImage &picture = photos.at(page).picture;
-            drawPicture(painter, QRectF(origin, picture.size()), picture, QRectF(picture.rect()));
+            const Turned &photo = photos.at(page);
+            drawPictureSource(painter, QRectF(origin, photo.picture.size()), photo.source);
         });
     }
     const QByteArray pdf = passThrough.substituted(drawn);

@@ -1,4 +1,6 @@
 #include "platform/files/PictureHeader.h"
+#include "support/ExifOrientation.h"
+#include "support/JpegBytes.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -71,6 +73,15 @@ TEST(PictureHeader, TellsTheSizeAndResolutionADecodingGives)
         {"JPEG in dots per centimetre", saved(fine, "JPEG"), true},
         {"JPEG in dots per inch", inDotsPerInch(saved(fine, "JPEG"), 150), true},
         {"JPEG turned a quarter", turnedQuarter(saved(fine, "JPEG")), true},
+        {"JPEG mirrored", withExifOrientation(saved(fine, "JPEG"), 2), true},
+        {"JPEG upside down", withExifOrientation(saved(fine, "JPEG"), 3), true},
+        {"JPEG flipped", withExifOrientation(saved(fine, "JPEG"), 4), true},
+        {"JPEG turned and mirrored", withExifOrientation(saved(fine, "JPEG"), 5), true},
+        {"JPEG turned a quarter, big-endian", withExifOrientation(saved(fine, "JPEG"), 6), true},
+        {"JPEG turned and flipped", withExifOrientation(saved(fine, "JPEG"), 7), true},
+        {"JPEG turned three quarters", withExifOrientation(saved(fine, "JPEG"), 8), true},
+        {"progressive JPEG", JpegBytes::of(fine, true), true},
+        {"JPEG without a frame", saved(fine, "JPEG").first(20), false},
         {"BMP", saved(fine, "BMP"), true},
         {"WebP, which records none", saved(plain, "WEBP"), true},
         {"TIFF", saved(fine, "TIFF"), false},

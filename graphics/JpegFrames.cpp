@@ -1,45 +1,10 @@
-#include "graphics/JpegPictureSources.h"
+#include "graphics/JpegFrames.h"
 
-#include "platform/files/BoundedFile.h"
-#include "platform/files/FileReference.h"
+#include "graphics/JpegDecoder.h"
 
-#include <QFile>
-#include <QHash>
-#include <QImage>
-#include <QMutex>
+#include <QBuffer>
 
 namespace {
-
-struct Source
-{
-    FileReference file;
-    FileStamp stamp;
-    QImageIOHandler::Transformations orientation;
-};
-
-// Pictures read over a run: a small record each, whose key no later picture
-// takes again.
-struct Sources
-{
-    QMutex mutex;
-    QHash<qint64, Source> byPicture;
-};
-
-Sources &sources()
-{
-    static Sources shared;
-    return shared;
-}
-
-std::optional<Source> sourceOf(const QImage &picture)
-{
-    Sources &all = sources();
-    const QMutexLocker lock(&all.mutex);
-    const auto found = all.byPicture.constFind(picture.cacheKey());
-    if (found == all.byPicture.cend())
-        return std::nullopt;
-    return *found;
-}
 
 // JPEG markers: start and end of image, the frames a PDF reader decodes
 // (baseline, extended sequential and progressive, Huffman coded), start of
@@ -74,12 +39,12 @@ int bigEndian16(const QByteArray &bytes, qsizetype at)
 class JpegWalk
 {
 public:
-    explicit JpegWalk(QByteArray bytes)
-        : m_bytes(std::move(bytes))
+    explicit JpegWalk(const QByteArray &bytes)
+        : m_bytes(bytes)
     {
     }
 
-    std::optional<JpegPictureSources::JpegFile> wholeFile()
+    std::optional<JpegFrames::WholeFile> wholeFile()
     {
         if (m_bytes.size() < 4 || byte(0) != MarkerStart || byte(1) != StartOfImage)
             return std::nullopt;
@@ -90,8 +55,7 @@ public:
                 if (!m_frame || !scanned)
                     return std::nullopt;
                 // Whatever follows (another picture, a maker's notes) is no part of this one.
-                m_bytes.truncate(m_at);
-                return JpegPictureSources::JpegFile{std::move(m_bytes), m_frame->size, m_frame->components};
+                return JpegFrames::WholeFile{m_frame->size, m_frame->components, m_at};
             }
             if (*marker < FirstSegment || (*marker >= FirstRestart && *marker <= LastRestart)
                 || *marker == StartOfImage)
@@ -172,9 +136,10 @@ private:
 
     // Up to the marker that ends a scan's coded bytes: among them a marker
     // byte only stands before a zero or a restart marker, the restarts
-    // counting 0 to 7 over and over.
+    // counting 0 to 7 over and over. A scan has coded bytes.
     bool skipCodedBytes()
     {
+        const qsizetype start = m_at;
         int restart = 0;
         while (true) {
             m_at = m_bytes.indexOf(char(MarkerStart), m_at);
@@ -191,38 +156,40 @@ private:
             } else if (next == MarkerStart) {
                 ++m_at; // a fill byte before a marker
             } else {
-                return true;
+                return m_at > start;
             }
         }
     }
 
-    QByteArray m_bytes;
+    const QByteArray &m_bytes;
     qsizetype m_at = 0;
     std::optional<Frame> m_frame;
 };
 } // namespace
 
-void JpegPictureSources::remember(const QImage &picture, const FileReference &file, const FileStamp &stamp,
-                                  QImageIOHandler::Transformations orientation)
+std::optional<JpegFrames::WholeFile> JpegFrames::wholeFileOf(const QByteArray &bytes)
 {
-    if (picture.isNull() || file.isNull())
-        return;
-    Sources &all = sources();
-    const QMutexLocker lock(&all.mutex);
-    all.byPicture.insert(picture.cacheKey(), {file, stamp, orientation});
+    std::optional<WholeFile> whole = JpegWalk(bytes).wholeFile();
+    if (!whole)
+        return std::nullopt;
+    // Where the markers stand right, the coded data may still not decode
+    // whole: only decoding tells (a false end marker in a scan's middle).
+    QBuffer file;
+    file.setData(QByteArray::fromRawData(bytes.constData(), whole->length));
+    file.open(QIODevice::ReadOnly);
+    const std::variant<JpegDecoder::Decoded, QString> decoded = JpegDecoder::decode(file, QSize(1, 1));
+    const auto *pixels = std::get_if<JpegDecoder::Decoded>(&decoded);
+    if (!pixels || !pixels->damage.isEmpty())
+        return std::nullopt;
+    return whole;
 }
 
-bool JpegPictureSources::isFromJpegFile(const QImage &picture)
-{
-    return !picture.isNull() && sourceOf(picture).has_value();
-}
-
-QTransform JpegPictureSources::PhotoFile::frameToPicture() const
+QTransform JpegFrames::frameToPicture(const QSize &frame, QImageIOHandler::Transformations orientation)
 {
     // As QImageReader turns a picture: a quarter turn back alone, else
     // mirrored, flipped, then a quarter turn on.
-    const qreal width = jpeg.size.width();
-    const qreal height = jpeg.size.height();
+    const qreal width = frame.width();
+    const qreal height = frame.height();
     if (orientation == QImageIOHandler::TransformationRotate270)
         return QTransform(0, -1, 1, 0, 0, width);
     QTransform turned;
@@ -233,30 +200,4 @@ QTransform JpegPictureSources::PhotoFile::frameToPicture() const
     if (orientation & QImageIOHandler::TransformationRotate90)
         turned *= QTransform(0, 1, -1, 0, height, 0);
     return turned;
-}
-
-std::optional<JpegPictureSources::PhotoFile> JpegPictureSources::fileOf(const QImage &picture)
-{
-    const std::optional<Source> source = picture.isNull() ? std::nullopt : sourceOf(picture);
-    if (!source)
-        return std::nullopt;
-    std::variant<std::unique_ptr<QFile>, QString> opened = source->file.open(source->stamp.size);
-    if (!std::holds_alternative<std::unique_ptr<QFile>>(opened))
-        return std::nullopt;
-    // Still the file read, as it was read.
-    QFile &file = *std::get<std::unique_ptr<QFile>>(opened);
-    if (!(BoundedFile::stampOf(file) == source->stamp))
-        return std::nullopt;
-    std::optional<JpegFile> jpeg = frameOf(BoundedFile::readAtMost(file, source->stamp.size));
-    if (!jpeg)
-        return std::nullopt;
-    const bool quarterTurned = source->orientation & QImageIOHandler::TransformationRotate90;
-    if ((quarterTurned ? jpeg->size.transposed() : jpeg->size) != picture.size())
-        return std::nullopt;
-    return PhotoFile{std::move(*jpeg), source->orientation};
-}
-
-std::optional<JpegPictureSources::JpegFile> JpegPictureSources::frameOf(QByteArray bytes)
-{
-    return JpegWalk(std::move(bytes)).wholeFile();
 }
