@@ -1,12 +1,17 @@
 #pragma once
 
+#include "support/Polling.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
 // A virtual X server of its own on a free display, started for a test (or a
 // benchmark) and stopped by its process id when it ends, also when it fails.
-// What the screen shows is kept in a file (see ScreenPicture.h).
+// What the screen shows is kept in a file (see ScreenPicture.h). The server
+// is waited for until it names its display, however long a loaded machine
+// keeps it from starting (half a second of processor time that may take
+// half a minute), up to a cap for a hang.
 class VirtualDisplay
 {
 public:
@@ -25,7 +30,10 @@ public:
                         QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                         QStringLiteral("-noreset"), QStringLiteral("-r"), QStringLiteral("-fbdir"),
                         m_screenFolder.path()});
-        if (m_server.waitForStarted(10000) && m_server.waitForReadyRead(10000))
+        if (m_server.waitForStarted(Polling::HangCapMilliseconds) && Polling::until([this] {
+                m_server.waitForReadyRead(100);
+                return m_server.canReadLine() || m_server.state() != QProcess::Running;
+            }) && m_server.canReadLine())
             m_name = QStringLiteral(":") + QString::fromLatin1(m_server.readLine()).trimmed();
     }
     ~VirtualDisplay()
