@@ -2,11 +2,11 @@
 
 #include "ProgramIdle.h"
 
+#include "support/Polling.h"
 #include "support/VirtualDisplay.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPoint>
@@ -70,10 +70,10 @@ public:
         m_program.setStandardOutputFile(m_root.filePath(QLatin1String(outputFile)));
         m_program.setStandardErrorFile(m_root.filePath(QLatin1String(errorsFile)));
         m_program.start(program, arguments);
-        ASSERT_TRUE(m_program.waitForStarted(10000));
+        ASSERT_TRUE(m_program.waitForStarted(Polling::HangCapMilliseconds));
     }
     // The exit status, or -1 when it did not end in time (it is then killed).
-    int waitForExit(int milliseconds = 180000)
+    int waitForExit(int milliseconds = Polling::HangCapMilliseconds)
     {
         // Already over when an event loop of the test's saw it end.
         if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(milliseconds)) {
@@ -118,44 +118,42 @@ private:
     QProcess m_program;
 };
 
-// Whether `test` (of a window, a process) comes true within the time.
+// Whether `test` (of a window, a process) comes true within the time; a
+// wait for a state is Polling::until, with its cap for a hang.
 inline bool comesTrueWithin(int milliseconds, const std::function<bool()> &test)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < milliseconds) {
-        if (test())
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
+    return Polling::until(test, Polling::Events::LeftWaiting, std::chrono::milliseconds(milliseconds));
 }
 
 // xdotool on the virtual display: finding windows, giving one the focus,
-// pressing keys, dragging with the mouse. Each call is bounded in time.
+// pressing keys, dragging with the mouse. Each wait is for a state, with
+// the cap for a hang.
 class XDoTool
 {
 public:
     explicit XDoTool(QString display) : m_display(std::move(display)) {}
 
     // The id of the first visible window whose title matches, waiting for it.
-    QString waitForWindow(const QString &titlePattern, int milliseconds = 60000) const
+    QString waitForWindow(const QString &titlePattern, int milliseconds = Polling::HangCapMilliseconds) const
     {
         return waitForWindowBesides(titlePattern, {}, milliseconds);
     }
     // The same, passing over the windows `known` (others of the same title,
     // as the program's questions and notes all bear its name).
-    QString waitForWindowBesides(const QString &titlePattern, const QStringList &known, int milliseconds = 60000) const
+    QString waitForWindowBesides(const QString &titlePattern, const QStringList &known,
+                                 int milliseconds = Polling::HangCapMilliseconds) const
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) {
-            for (const QString &found : windows(titlePattern))
-                if (!known.contains(found))
-                    return found;
-            QThread::msleep(100);
-        }
-        return {};
+        QString found;
+        Polling::until(
+            [&] {
+                const QStringList shown = windows(titlePattern);
+                const auto unknown = std::find_if(shown.cbegin(), shown.cend(),
+                                                  [&](const QString &window) { return !known.contains(window); });
+                found = unknown == shown.cend() ? QString() : *unknown;
+                return !found.isEmpty();
+            },
+            Polling::Events::LeftWaiting, std::chrono::milliseconds(milliseconds));
+        return found;
     }
     // The ids of all visible windows whose titles match, now.
     QStringList windows(const QString &titlePattern) const
@@ -163,7 +161,8 @@ public:
         return run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern})
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    bool hasWindow(const QString &titlePattern) const { return !waitForWindow(titlePattern, 1).isEmpty(); }
+    // Whether one is shown now.
+    bool hasWindow(const QString &titlePattern) const { return !windows(titlePattern).isEmpty(); }
     // The window with the keyboard, titled or not, as the window manager
     // tells; without one, empty.
     QString activeWindow() const { return run({QStringLiteral("getactivewindow")}).trimmed(); }
@@ -188,7 +187,7 @@ public:
     bool focus(const QString &window) const
     {
         run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        return comesTrueWithin(20000, [&] { return focusedWindow() == window; }) && caughtUp(window);
+        return Polling::until([&] { return focusedWindow() == window; }) && caughtUp(window);
     }
     // Puts the window above the others, without giving it the keyboard.
     void raise(const QString &window) const { run({QStringLiteral("windowraise"), window}); }
@@ -284,7 +283,7 @@ private:
         environment.insert(QStringLiteral("DISPLAY"), m_display);
         tool.setProcessEnvironment(environment);
         tool.start(QStringLiteral(XDOTOOL_PROGRAM), arguments);
-        if (!tool.waitForFinished(10000)) {
+        if (!tool.waitForFinished(Polling::HangCapMilliseconds)) {
             tool.kill();
             tool.waitForFinished(2000);
             return {};
@@ -297,20 +296,25 @@ private:
 
 // The window of `titlePattern`, answering on the way the question a new
 // calendar made late in a year asks (which year it starts in) with its
-// default answer.
+// default answer, whenever it comes; each question once, as one answered
+// may still show for a moment, and a Return meant for it would go to the
+// window behind.
 inline QString waitPastYearQuestion(const XDoTool &tool, const QString &titlePattern)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 30000) {
-        if (const QString found = tool.waitForWindow(titlePattern, 200); !found.isEmpty())
-            return found;
-        if (const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 200); !question.isEmpty()) {
-            tool.focus(question);
+    QStringList answered;
+    QString found;
+    Polling::until([&] {
+        found = tool.waitForWindow(titlePattern, 0);
+        if (!found.isEmpty())
+            return true;
+        if (const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), answered, 0);
+            !question.isEmpty() && tool.focus(question)) {
             tool.key(QStringLiteral("Return"));
+            answered << question;
         }
-    }
-    return {};
+        return false;
+    });
+    return found;
 }
 
 // A first run shows, after the documents it opens, the window that offers
@@ -318,9 +322,8 @@ inline QString waitPastYearQuestion(const XDoTool &tool, const QString &titlePat
 // it has, so that it takes nothing from what a test does next.
 inline bool firstRunWindowShown(const XDoTool &tool)
 {
-    const QString mover = tool.waitForWindow(QStringLiteral("^Copy Pictures from Older Files$"), 30000);
-    return !mover.isEmpty() && tool.caughtUp(mover)
-           && comesTrueWithin(20000, [&] { return tool.focusedWindow() == mover; });
+    const QString mover = tool.waitForWindow(QStringLiteral("^Copy Pictures from Older Files$"));
+    return !mover.isEmpty() && tool.caughtUp(mover) && Polling::until([&] { return tool.focusedWindow() == mover; });
 }
 
 // A new event made by a double click on the page, which stands at the
@@ -332,7 +335,7 @@ inline void makeEventByDoubleClick(const XDoTool &tool, const QString &window, c
     const QSize size = tool.windowSize(window);
     tool.click(window, size.width() / 4, size.height() / 2, 2);
     // The title marks the change ("Year* — Orvane").
-    ASSERT_TRUE(comesTrueWithin(20000, [&] { return tool.windowName(window).contains(QLatin1Char('*')); }))
+    ASSERT_TRUE(Polling::until([&] { return tool.windowName(window).contains(QLatin1Char('*')); }))
         << "the double click made an event";
     ASSERT_TRUE(tool.caughtUp(window));
     tool.type(title);
@@ -340,7 +343,7 @@ inline void makeEventByDoubleClick(const XDoTool &tool, const QString &window, c
 }
 
 // What the clipboard of the virtual display holds as `target` (TARGETS
-// lists the types it offers); empty when xclip does not answer in time.
+// lists the types it offers); empty when xclip does not answer, or hangs.
 inline QByteArray clipboardData(const QString &display, const QString &target)
 {
     QProcess xclip;
@@ -350,7 +353,7 @@ inline QByteArray clipboardData(const QString &display, const QString &target)
     xclip.start(QStringLiteral(XCLIP_PROGRAM),
                 {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target,
                  QStringLiteral("-o")});
-    if (!xclip.waitForFinished(10000)) {
+    if (!xclip.waitForFinished(Polling::HangCapMilliseconds)) {
         xclip.kill();
         xclip.waitForFinished(2000);
         return {};
@@ -358,9 +361,9 @@ inline QByteArray clipboardData(const QString &display, const QString &target)
     return xclip.readAllStandardOutput();
 }
 
-// Ctrl+S pressed where the keyboard is; whether `file` is written again
-// within the time.
-inline bool savePressWritesAgain(const XDoTool &tool, const QString &file, int milliseconds = 20000)
+// Ctrl+S pressed where the keyboard is; whether `file` is written again.
+inline bool savePressWritesAgain(const XDoTool &tool, const QString &file,
+                                 int milliseconds = Polling::HangCapMilliseconds)
 {
     const QDateTime before = QFileInfo(file).lastModified();
     tool.key(QStringLiteral("ctrl+s"));
@@ -374,10 +377,7 @@ inline void saveAndQuit(const XDoTool &tool, const QString &window, ProgramSessi
 {
     tool.focus(window);
     tool.key(QStringLiteral("ctrl+s"));
-    QElapsedTimer waited;
-    waited.start();
-    while (QFileInfo(store).lastModified() < started && waited.elapsed() < 30000)
-        QThread::msleep(100);
+    Polling::until([&] { return QFileInfo(store).lastModified() >= started; });
     tool.key(QStringLiteral("ctrl+q"));
-    session.waitForExit(60000);
+    session.waitForExit();
 }
