@@ -15,8 +15,8 @@ TEST(Program, TheFirstRunsPictureCopyingWindowComesToTheFrontAndGoesAwayWhenNotW
     // Late in the year a new calendar first asks whether to start next year.
     const QString templates = waitPastYearQuestion(tool, QStringLiteral("^New Layout from Template"));
     const QString mover = tool.waitForWindow(QStringLiteral("^Copy Pictures from Older Files$"));
-    ASSERT_FALSE(mover.isEmpty()) << session.state();
-    ASSERT_FALSE(templates.isEmpty()) << session.state();
+    ASSERT_FALSE(mover.isEmpty()) << session.state() << "; shown: " << tool.shownTitles();
+    ASSERT_FALSE(templates.isEmpty()) << session.state() << "; shown: " << tool.shownTitles();
     // Once the program has done what its launch set going, and the window
     // manager has followed, the mover has the keyboard, in front of the
     // templates.

@@ -183,11 +183,13 @@ public:
     // Whether the window is on the screen, titled or not.
     bool isShown(const QString &window) const { return shownWindows().contains(window); }
     // Gives the window the keyboard and waits until its program has seen it
-    // come, so that the keys sent next go to it; false when it did not come.
+    // come, so that the keys sent next go to it; false when it did not
+    // come, as to a window that went meanwhile.
     bool focus(const QString &window) const
     {
         run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        return Polling::until([&] { return focusedWindow() == window; }) && caughtUp(window);
+        return Polling::until([&] { return focusedWindow() == window || !isShown(window); })
+               && focusedWindow() == window && caughtUp(window);
     }
     // Puts the window above the others, without giving it the keyboard.
     void raise(const QString &window) const { run({QStringLiteral("windowraise"), window}); }
@@ -268,6 +270,14 @@ public:
         run({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x), QString::number(y),
              QStringLiteral("click"), QStringLiteral("3")});
     }
+    // The titles of the windows on the screen now, for a message.
+    std::string shownTitles() const
+    {
+        QStringList titles;
+        for (const QString &window : shownWindows())
+            titles << QLatin1Char('"') + windowName(window) + QLatin1Char('"');
+        return titles.join(QLatin1String(", ")).toStdString();
+    }
     // The ids of all windows on the screen now, titled or not (menus too).
     QStringList shownWindows() const
     {
@@ -298,7 +308,9 @@ private:
 // calendar made late in a year asks (which year it starts in) with its
 // default answer, whenever it comes; each question once, as one answered
 // may still show for a moment, and a Return meant for it would go to the
-// window behind.
+// window behind. Only a window still so titled once the program has caught
+// up is taken for the question: a window shown before its title was set
+// bears the program's name for a moment.
 inline QString waitPastYearQuestion(const XDoTool &tool, const QString &titlePattern)
 {
     QStringList answered;
@@ -308,7 +320,7 @@ inline QString waitPastYearQuestion(const XDoTool &tool, const QString &titlePat
         if (!found.isEmpty())
             return true;
         if (const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), answered, 0);
-            !question.isEmpty() && tool.focus(question)) {
+            !question.isEmpty() && tool.focus(question) && tool.windowName(question) == QLatin1String("Orvane")) {
             tool.key(QStringLiteral("Return"));
             answered << question;
         }
@@ -333,10 +345,16 @@ inline void makeEventByDoubleClick(const XDoTool &tool, const QString &window, c
 {
     ASSERT_TRUE(tool.focus(window));
     const QSize size = tool.windowSize(window);
-    tool.click(window, size.width() / 4, size.height() / 2, 2);
     // The title marks the change ("Year* — Orvane").
-    ASSERT_TRUE(Polling::until([&] { return tool.windowName(window).contains(QLatin1Char('*')); }))
-        << "the double click made an event";
+    const auto marked = [&] { return tool.windowName(window).contains(QLatin1Char('*')); };
+    // A loaded machine may hold the tool up between the two clicks for
+    // longer than a double click lasts: the program then sees two clicks,
+    // which select the day, and once it has, the double click is made again.
+    for (int attempt = 0; attempt < 3 && !marked(); ++attempt) {
+        tool.click(window, size.width() / 4, size.height() / 2, 2);
+        ASSERT_TRUE(tool.caughtUp(window));
+    }
+    ASSERT_TRUE(Polling::until(marked)) << "the double click made an event";
     ASSERT_TRUE(tool.caughtUp(window));
     tool.type(title);
     tool.key(QStringLiteral("Return"));

@@ -327,7 +327,8 @@ TEST_F(DavImportTest, CancelStopsTheServerExchangeAndChangesNothing)
     // Fetching, under the status panel.
     {
         StallingServer stalling;
-        prompter.cancelNextProgressAfter(3);
+        // Once the request has reached the server.
+        prompter.cancelNextProgressWhen([&stalling] { return stalling.taken == 1; });
         const ImportReport report = importHub->systemCalendarImportController().importFromServer(
             account(stalling.address()), passwords, {}, ImportedEventWriter::Existing::Updated);
         // Stopped, not timed out: a time-out is a refusal, which is told.

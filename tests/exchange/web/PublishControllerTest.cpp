@@ -155,7 +155,13 @@ TEST_F(PublishControllerTest, TheStatusButtonCancelsTheUploadAndTheSheetSaysHowF
     WebExportSettings unused;
     ASSERT_TRUE(publisher.runPublishOptions(unused, {}, nullptr));
 
-    script.cancelNextProgressAfter(3);
+    // Cancel, once as many uploads as may be on their way at once have
+    // reached the server, which never answers them.
+    script.cancelNextProgressWhen([&] {
+        return std::count_if(files.cbegin(), files.cend(), [&](const QString &file) {
+                   return stalling.requestCount(QStringLiteral("/site/") + file) > 0;
+               }) >= PublishTask::MostInFlight;
+    });
     script.answerAlert(AlertAnswer::First);
     publisher.startUpload(site(QStringLiteral("index.html")), files);
 
