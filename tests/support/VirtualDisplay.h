@@ -24,12 +24,15 @@ public:
         // keys do not repeat: on a loaded machine the tool that presses a
         // key, or the server, may be held up between the key's press and its
         // release for longer than the repeat delay, and the key would come
-        // again ("htttttps" typed for "https").
+        // again ("htttttps" typed for "https"). Its clients reach it by the
+        // abstract socket alone, which goes with the server however it ends:
+        // the socket in the system's temporary folder would be left behind
+        // by a server killed with its test at the test's time limit.
         m_server.start(QStringLiteral(XVFB_PROGRAM),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                         QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                        QStringLiteral("-noreset"), QStringLiteral("-r"), QStringLiteral("-fbdir"),
-                        m_screenFolder.path()});
+                        QStringLiteral("-nolisten"), QStringLiteral("unix"), QStringLiteral("-noreset"),
+                        QStringLiteral("-r"), QStringLiteral("-fbdir"), m_screenFolder.path()});
         if (m_server.waitForStarted(Polling::HangCapMilliseconds) && Polling::until([this] {
                 m_server.waitForReadyRead(100);
                 return m_server.canReadLine() || m_server.state() != QProcess::Running;
