@@ -2,6 +2,7 @@
 
 #include "ProgramIdle.h"
 
+#include "support/EndsWithTest.h"
 #include "support/Polling.h"
 #include "support/VirtualDisplay.h"
 
@@ -69,6 +70,7 @@ public:
         // while it runs, to tell why a window never came.
         m_program.setStandardOutputFile(m_root.filePath(QLatin1String(outputFile)));
         m_program.setStandardErrorFile(m_root.filePath(QLatin1String(errorsFile)));
+        endWithTest(m_program);
         m_program.start(program, arguments);
         ASSERT_TRUE(m_program.waitForStarted(Polling::HangCapMilliseconds));
     }

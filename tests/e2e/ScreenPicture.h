@@ -3,6 +3,8 @@
 #include "ProgramSession.h"
 #include "WindowProperties.h"
 
+#include "support/EndsWithTest.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -63,6 +65,7 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
         m_manager.setProcessEnvironment(environment);
+        endWithTest(m_manager);
         m_manager.start(QStringLiteral(OPENBOX_PROGRAM), {QStringLiteral("--sm-disable")});
         // It takes the screen over before the program's windows come: then
         // it names itself on the root window.

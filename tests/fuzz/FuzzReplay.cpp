@@ -189,7 +189,7 @@ public:
             while (!m_done.load()) {
                 const long held = residentMegabytes();
                 m_most.store(std::max(m_most.load(), held));
-                if (limitMegabytes > 0 && held > limitMegabytes) {
+                if (held > limitMegabytes) {
                     tell(tooLargeMessage);
                     _exit(71);
                 }
@@ -239,9 +239,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const long inputLimit = options.slowestSeedMilliseconds * Factor * BuildFactor * SanitizerAllowance::WorkFactor;
-    const long rssLimit = options.rssLimitMegabytes > 0
-                              ? options.rssLimitMegabytes + long(SanitizerAllowance::Bytes >> 20) * 4
-                              : 0;
+    const long rssLimit = options.rssLimitMegabytes + long(SanitizerAllowance::Bytes >> 20) * 4;
     tooLongMessage = "The input above kept the processor longer than its limit, " + std::to_string(inputLimit) +
                      " ms: " + std::to_string(Factor * BuildFactor * SanitizerAllowance::WorkFactor) +
                      " times the slowest seed's " + std::to_string(options.slowestSeedMilliseconds) + " ms.\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/EndsWithTest.h"
 #include "support/Polling.h"
 
 #include <QDir>
@@ -57,13 +58,7 @@ inline bool holds(const QProcess &server, const QByteArray &socket)
 // learns of an end only in an event loop or a wait of its own.
 inline bool stillRuns(const QProcess &process)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
-    if (process.processId() <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    // "pid (name) state ...", the name perhaps holding spaces and parentheses.
-    const QByteArray line = stat.readAll();
-    const QByteArray state = line.mid(line.lastIndexOf(')') + 2, 1);
-    return !state.isEmpty() && state != "Z" && state != "X";
+    return processRuns(process.processId());
 }
 
 // True once the server itself listens on `port`, false when it ended first
@@ -106,6 +101,7 @@ inline void stop(QProcess &server)
 // Returns the port it listens on, or 0.
 inline int startOnFreePort(QProcess &server, const std::function<void(int port)> &launch)
 {
+    endWithTest(server);
     for (int attempt = 0; attempt < 4; ++attempt) {
         const int port = freePort();
         launch(port);

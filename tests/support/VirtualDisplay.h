@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/EndsWithTest.h"
 #include "support/Polling.h"
 
 #include <QProcess>
@@ -27,11 +28,16 @@ public:
         // again ("htttttps" typed for "https"). Its clients reach it by the
         // abstract socket alone, which goes with the server however it ends:
         // the socket in the system's temporary folder would be left behind
-        // by a server killed with its test at the test's time limit.
+        // by a server killed with its test at the test's time limit, and so
+        // would its lock file there, which a server run by root goes without
+        // (the abstract socket alone keeps two servers off one display; for
+        // other users the option is refused with a warning and the lock kept).
+        endWithTest(m_server);
         m_server.start(QStringLiteral(XVFB_PROGRAM),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                         QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                        QStringLiteral("-nolisten"), QStringLiteral("unix"), QStringLiteral("-noreset"),
+                        QStringLiteral("-nolisten"), QStringLiteral("unix"), QStringLiteral("-nolock"),
+                        QStringLiteral("-noreset"),
                         QStringLiteral("-r"), QStringLiteral("-fbdir"), m_screenFolder.path()});
         if (m_server.waitForStarted(Polling::HangCapMilliseconds) && Polling::until([this] {
                 m_server.waitForReadyRead(100);
