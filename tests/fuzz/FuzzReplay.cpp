@@ -56,6 +56,11 @@ constexpr int BuildFactor = 1;
 #else
 constexpr int BuildFactor = 6;
 #endif
+// A sanitized build runs a reader that makes many small objects (a store
+// file's) over ten times as slowly as the ordinary build, far beyond what
+// the sanitizers cost elsewhere: there the bound is for a hang, and the
+// ordinary build's replay tells a reader gone slow.
+constexpr int SanitizedFactor = SanitizerAllowance::Active ? 20 : 1;
 
 struct Options
 {
@@ -238,10 +243,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: -slowest_seed_ms and -rss_limit_mb bound every input\n", argv[0]);
         return 2;
     }
-    const long inputLimit = options.slowestSeedMilliseconds * Factor * BuildFactor * SanitizerAllowance::WorkFactor;
+    const long inputLimit = options.slowestSeedMilliseconds * Factor * BuildFactor * SanitizedFactor;
     const long rssLimit = options.rssLimitMegabytes + long(SanitizerAllowance::Bytes >> 20) * 4;
     tooLongMessage = "The input above kept the processor longer than its limit, " + std::to_string(inputLimit) +
-                     " ms: " + std::to_string(Factor * BuildFactor * SanitizerAllowance::WorkFactor) +
+                     " ms: " + std::to_string(Factor * BuildFactor * SanitizedFactor) +
                      " times the slowest seed's " + std::to_string(options.slowestSeedMilliseconds) + " ms.\n";
     tooLargeMessage = "The input above made the process hold more than its limit, " + std::to_string(rssLimit) +
                       " MB.\n";
