@@ -35,6 +35,9 @@ function(orvane_test_suite name)
     # The program's modules load as in the program, from the build tree.
     set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp PROPERTIES
         COMPILE_DEFINITIONS ORVANE_MODULES_BUILD_DIR="${ORVANE_MODULES_BUILD_DIR}")
+    # The system's own Python, with the system's packages, whatever Python
+    # comes first on the path: the tests' independent readings run there.
+    target_compile_definitions(${name} PRIVATE SYSTEM_PYTHON="${ORVANE_DEBIAN_PYTHON3}")
     add_dependencies(${name} orvanepostscript)
     orvane_test_options(${name})
     orvane_unity(${name})

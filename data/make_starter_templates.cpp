@@ -240,12 +240,16 @@ public:
 
 int main(int argc, char *argv[])
 {
-    // Settings and the user's template folder of this run are its own. The
+    // Settings, the user's template folder and the runtime folder of this
+    // run are its own: without XDG_RUNTIME_DIR, as in a build, Qt would
+    // make one in the system's temporary folder and leave it there. The
     // folder outlives the settings, which are written out as the program's
     // statics go: a folder gone before them would be made again and left.
     static const QTemporaryDir scratch;
     qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", scratch.filePath(QStringLiteral("data")).toLocal8Bit());
+    // Qt takes a runtime folder only its owner may use, as the scratch folder is.
+    qputenv("XDG_RUNTIME_DIR", scratch.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -24,9 +24,10 @@ QString describePanel(bool save, const FilePanelRequest &request)
 class ScriptedProgressPanel : public ProgressPanel
 {
 public:
-    ScriptedProgressPanel(std::shared_ptr<ScriptedPrompter::ProgressRecord> record, int cancelAfter)
+    ScriptedProgressPanel(std::shared_ptr<ScriptedPrompter::ProgressRecord> record,
+                          std::function<bool(int checks)> cancels)
         : m_record(std::move(record))
-        , m_cancelAfter(cancelAfter)
+        , m_cancels(std::move(cancels))
     {
     }
     ~ScriptedProgressPanel() override { m_record->closed = true; }
@@ -35,7 +36,7 @@ public:
     void setValue(double value) override { m_record->values.push_back(value); }
     bool isCancelled() override
     {
-        if (m_cancelAfter >= 0 && m_record->cancelChecks >= m_cancelAfter)
+        if (!m_record->cancelled && m_cancels && m_cancels(m_record->cancelChecks))
             m_record->cancelled = true;
         ++m_record->cancelChecks;
         return m_record->cancelled;
@@ -43,7 +44,7 @@ public:
 
 private:
     std::shared_ptr<ScriptedPrompter::ProgressRecord> m_record;
-    int m_cancelAfter;
+    std::function<bool(int checks)> m_cancels;
 };
 
 } // namespace
@@ -77,12 +78,17 @@ void ScriptedPrompter::answerOpenPanelForFiles(const std::optional<QStringList> 
 
 void ScriptedPrompter::cancelNextProgressAfter(int checks)
 {
-    m_progressCancels.push_back(qMax(0, checks));
+    m_progressCancels.push_back([checks](int made) { return made >= checks; });
+}
+
+void ScriptedPrompter::cancelNextProgressWhen(std::function<bool()> ready)
+{
+    m_progressCancels.push_back([ready = std::move(ready)](int) { return ready(); });
 }
 
 void ScriptedPrompter::runNextProgressThrough()
 {
-    m_progressCancels.push_back(-1);
+    m_progressCancels.push_back({});
 }
 
 qsizetype ScriptedPrompter::unansweredCount() const
@@ -182,16 +188,16 @@ std::optional<FileChoice> ScriptedPrompter::runPanel(PanelKind kind, const FileP
 
 std::unique_ptr<ProgressPanel> ScriptedPrompter::beginProgress(const ProgressRequest &request)
 {
-    int cancelAfter = -1;
+    std::function<bool(int checks)> cancels;
     if (!m_progressCancels.empty()) {
         if (!request.cancellable)
             failScript(QStringLiteral("scripted a cancel for the progress panel \"%1\", which cannot be cancelled")
                            .arg(request.title));
-        cancelAfter = m_progressCancels.front();
+        cancels = std::move(m_progressCancels.front());
         m_progressCancels.pop_front();
     }
     auto record = std::make_shared<ProgressRecord>();
     record->request = request;
     m_progress.push_back(record);
-    return std::make_unique<ScriptedProgressPanel>(record, cancelAfter);
+    return std::make_unique<ScriptedProgressPanel>(record, std::move(cancels));
 }

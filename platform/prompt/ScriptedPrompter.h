@@ -3,6 +3,7 @@
 #include "platform/prompt/Prompter.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     // The next progress panel reports a cancel once it has been asked `checks`
     // times without one. Progress panels without such a script never cancel.
     void cancelNextProgressAfter(int checks);
+    // The next progress panel reports a cancel once `ready` holds when it is
+    // asked: Cancel pressed at a state of the work, however long it took.
+    void cancelNextProgressWhen(std::function<bool()> ready);
     // The next progress panel never cancels: work shown in several panels
     // (reading, then making) has its later ones cancelled.
     void runNextProgressThrough();
@@ -84,7 +88,9 @@ private:
     std::optional<FileChoice> runPanel(PanelKind kind, const FilePanelRequest &request);
 
     std::deque<Script> m_script;
-    std::deque<int> m_progressCancels;
+    // When each next progress panel cancels, by the checks made before;
+    // empty for never.
+    std::deque<std::function<bool(int checks)>> m_progressCancels;
     std::vector<AlertRequest> m_alerts;
     std::vector<FilePanelRequest> m_openPanels;
     std::vector<FilePanelRequest> m_savePanels;

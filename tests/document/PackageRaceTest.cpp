@@ -85,13 +85,15 @@ TEST_F(PackageRaceTest, SwappingPicturesForALinkNeverLeadsAnythingOutside)
 {
     constexpr int Rounds = 24;
     int swaps = 0;
+    int opened = 0;
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE(round);
         const QString copy = hostileCopy(round);
         const EntrySwapper swapper(copy, {{"Pictures", "PicturesDecoy"}, {"documentsettings.plist", "SettingsDecoy"}});
-        DocumentOpenResult opened = DocumentLifecycle::open(copy);
-        if (opened.document) {
-            CalendarDocument &open = *opened.document;
+        DocumentOpenResult opening = DocumentLifecycle::open(copy);
+        if (opening.document) {
+            ++opened;
+            CalendarDocument &open = *opening.document;
             showEverything(open);
             open.calendar()->setStartDate(CalendarDate(2008, 2, 1));
             QImage added(6, 6, QImage::Format_RGB32);
@@ -114,4 +116,6 @@ TEST_F(PackageRaceTest, SwappingPicturesForALinkNeverLeadsAnythingOutside)
         ASSERT_EQ(filesIn(folder.filePath(QStringLiteral("Mine"))), mine);
     }
     EXPECT_GT(swaps, Rounds) << "the swapping ran while the steps did";
+    // Refused every time, the document would have had none of its steps tried.
+    EXPECT_GT(opened, 0) << "no open of the " << Rounds << " succeeded";
 }

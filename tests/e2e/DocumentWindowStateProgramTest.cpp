@@ -32,7 +32,7 @@ bool savedThenQuit(const XDoTool &tool, const QString &window, ProgramSession &s
     tool.focus(window);
     const bool saved = savePressWritesAgain(tool, settingsFileOf(package));
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
     return saved;
 }
 
@@ -76,7 +76,7 @@ ListOnScreen listOnScreen(const QImage &screen, const QRect &contents, int listW
 ::testing::AssertionResult columnsFillTheList(const QString &screenFile, const QRect &contents, int listWidth)
 {
     ListOnScreen list;
-    const bool filled = comesTrueWithin(20000, [&] {
+    const bool filled = Polling::until([&] {
         list = listOnScreen(screenPicture(screenFile), contents, listWidth);
         return !list.scrolls && list.textRight >= contents.right() - 12;
     });
@@ -135,7 +135,7 @@ TEST(Program, AListWidenedAndSavedUneditedComesBackFilledByItsColumnsAfterAResta
     collapseAndExpand();
     EXPECT_TRUE(columnsFillTheList(display.screenFile(), contents, 550)) << "dragged, collapsed and opened again";
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 }
 
 // A window moved by the user, then saved with Ctrl+S and opened again ten
@@ -156,7 +156,7 @@ TEST(Program, AWindowSavedAndOpenedAgainTenTimesStaysWhereItWasLeft)
             const QString window = tool.waitForWindow(QStringLiteral("^Year"));
             // A window manager announces its frame once it has framed the window.
             if (!window.isEmpty() && framing == WindowFraming::ByWindowManager) {
-                EXPECT_TRUE(comesTrueWithin(20000, [&] {
+                EXPECT_TRUE(Polling::until([&] {
                     return !windowProperty(display.name(), window, QStringLiteral("_NET_FRAME_EXTENTS")).isEmpty();
                 }));
             }

@@ -12,21 +12,17 @@ TEST(Program, TheFirstRunsPictureCopyingWindowComesToTheFrontAndGoesAwayWhenNotW
     ProgramSession session;
     const XDoTool tool(display.name());
     session.start({}, display.name());
-    // Late in the year a new calendar asks whether to start next year.
-    if (const QString year = tool.waitForWindow(QStringLiteral("^Orvane$"), 5000); !year.isEmpty()) {
-        tool.focus(year);
-        tool.key(QStringLiteral("Return"));
-    }
+    // Late in the year a new calendar first asks whether to start next year.
+    const QString templates = waitPastYearQuestion(tool, QStringLiteral("^New Layout from Template"));
     const QString mover = tool.waitForWindow(QStringLiteral("^Copy Pictures from Older Files$"));
-    const QString templates = tool.waitForWindow(QStringLiteral("^New Layout from Template"));
-    ASSERT_FALSE(mover.isEmpty());
-    ASSERT_FALSE(templates.isEmpty());
+    ASSERT_FALSE(mover.isEmpty()) << session.state() << "; shown: " << tool.shownTitles();
+    ASSERT_FALSE(templates.isEmpty()) << session.state() << "; shown: " << tool.shownTitles();
     // Once the program has done what its launch set going, and the window
     // manager has followed, the mover has the keyboard, in front of the
     // templates.
     ASSERT_TRUE(tool.caughtUp(mover));
     QStringList stacked;
-    EXPECT_TRUE(comesTrueWithin(20000, [&] {
+    EXPECT_TRUE(Polling::until([&] {
         stacked = windowsBottomToTop(display.name());
         return tool.activeWindow() == mover && stacked.contains(templates)
                && stacked.indexOf(mover) > stacked.indexOf(templates);
@@ -34,10 +30,6 @@ TEST(Program, TheFirstRunsPictureCopyingWindowComesToTheFrontAndGoesAwayWhenNotW
         << " (the mover " << mover.toStdString() << ", the templates " << templates.toStdString() << ")";
 
     tool.key(QStringLiteral("Escape"));
-    QElapsedTimer waited;
-    waited.start();
-    while (tool.hasWindow(QStringLiteral("^Copy Pictures from Older Files$")) && waited.elapsed() < 20000)
-        QThread::msleep(100);
-    EXPECT_FALSE(tool.hasWindow(QStringLiteral("^Copy Pictures from Older Files$")));
+    EXPECT_TRUE(Polling::until([&] { return !tool.hasWindow(QStringLiteral("^Copy Pictures from Older Files$")); }));
     EXPECT_TRUE(tool.hasWindow(QStringLiteral("^New Layout from Template")));
 }

@@ -51,7 +51,7 @@ TEST(Program, AnEventsTimeAndColourAreChangedAndUndoneWithTheKeyboardAlone)
         EXPECT_TRUE(tool.caughtUp(window));
     };
     const auto activeIs = [&](const QString &titlePattern) {
-        return comesTrueWithin(20000, [&] {
+        return Polling::until([&] {
             return tool.windowName(tool.activeWindow()).contains(QRegularExpression(titlePattern));
         });
     };
@@ -98,5 +98,5 @@ TEST(Program, AnEventsTimeAndColourAreChangedAndUndoneWithTheKeyboardAlone)
     EXPECT_EQ(undone.shadow, before.shadow) << "one step for the typed colour";
     EXPECT_EQ(undone.start, CalendarDate(2025, 1, 6, 9, 30));
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 }

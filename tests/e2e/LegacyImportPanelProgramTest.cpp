@@ -83,7 +83,7 @@ private:
     void hold()
     {
         ::kill(m_program, SIGSTOP);
-        comesTrueWithin(10000, [this] {
+        Polling::until([this] {
             QFile status(QStringLiteral("/proc/%1/stat").arg(m_program));
             // "pid (name) state ...": the state follows the name's closing parenthesis.
             const QByteArray line = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
@@ -139,7 +139,7 @@ TEST(Program, ThePreviousVersionsImportShowsItsPanelOverTheWindowAndMovesItsBar)
         // The panel takes the keyboard, whatever its title, once the window
         // manager has framed and placed it.
         QString panel;
-        ASSERT_TRUE(comesTrueWithin(120000, [&] {
+        ASSERT_TRUE(Polling::until([&] {
             pace.step();
             panel = tool.activeWindow();
             return !panel.isEmpty() && panel != year && panel != chooser
@@ -175,11 +175,11 @@ TEST(Program, ThePreviousVersionsImportShowsItsPanelOverTheWindowAndMovesItsBar)
 
     tool.focus(year);
     tool.key(QStringLiteral("ctrl+q"));
-    const QString save = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), before, 30000);
+    const QString save = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), before);
     ASSERT_FALSE(save.isEmpty());
     tool.focus(save);
     // Don't Save: the button after the default one.
     tool.key(QStringLiteral("Tab"));
     tool.key(QStringLiteral("space"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 }

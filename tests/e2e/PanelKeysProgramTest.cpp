@@ -42,7 +42,7 @@ QString swimAndRun(const ProgramSession &session)
 bool saved(const XDoTool &tool, const QString &window, const QString &store)
 {
     tool.focus(window);
-    return savePressWritesAgain(tool, store, 10000);
+    return savePressWritesAgain(tool, store);
 }
 
 } // namespace
@@ -63,11 +63,11 @@ TEST(Program, ATimeTypedOverMultipleValuesGoesToEveryEventAsOneStepAndTabLeaves)
     ASSERT_FALSE(window.isEmpty()) << session.state();
     // The list beside the page: its first row, then all of it.
     tool.click(window, tool.windowSize(window).width() - 100, 112);
-    const QString panel = tool.waitForWindow(QStringLiteral("^Event"), 5000);
+    const QString panel = tool.waitForWindow(QStringLiteral("^Event"));
     ASSERT_FALSE(panel.isEmpty()) << "selecting an event shows the event pane";
     tool.key(QStringLiteral("ctrl+a"));
     tool.focus(panel);
-    ASSERT_TRUE(comesTrueWithin(5000, [&] { return tool.activeWindow() == panel; }));
+    ASSERT_TRUE(Polling::until([&] { return tool.activeWindow() == panel; }));
     // The title, the start date's three sections, the start time.
     for (int step = 0; step < 5; ++step)
         tool.key(QStringLiteral("Tab"));
@@ -81,7 +81,7 @@ TEST(Program, ATimeTypedOverMultipleValuesGoesToEveryEventAsOneStepAndTabLeaves)
     tool.key(QStringLiteral("ctrl+z"));
     ASSERT_TRUE(saved(tool, window, store));
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
     const auto undone = savedEvents(year);
     EXPECT_EQ(undone.at(QStringLiteral("Swim")).second, CalendarDate(2025, 1, 6, 7, 0)) << "one step";
     EXPECT_EQ(undone.at(QStringLiteral("Run")).second, CalendarDate(2025, 1, 6, 18, 0));
@@ -112,7 +112,7 @@ TEST(Program, TabLeavesTheDateAndTimeFieldsOfTheEventPaneAfterTheirLastSectionAn
     // The list beside the page: its first two rows.
     tool.click(window, 640, 112);
     tool.holding(QStringLiteral("shift"), [&] { tool.click(window, 640, 132); });
-    const QString panel = tool.waitForWindow(QStringLiteral("^Event"), 20000);
+    const QString panel = tool.waitForWindow(QStringLiteral("^Event"));
     ASSERT_FALSE(panel.isEmpty()) << "selecting events shows the event pane";
     ASSERT_TRUE(tool.focus(panel));
     for (int step = 0; step < 10; ++step)

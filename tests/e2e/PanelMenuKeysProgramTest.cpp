@@ -27,7 +27,7 @@ TEST(Program, TheDocumentsKeysPressedInAnActivePanelReachTheFrontDocument)
         const QSize size = tool.windowSize(panel);
         // The panel's bottom right corner, below its last control.
         tool.click(panel, size.width() - 6, size.height() - 6);
-        return comesTrueWithin(5000, [&] { return tool.activeWindow() == panel; });
+        return Polling::until([&] { return tool.activeWindow() == panel; });
     };
 
     // The next month: an edit of the document, to be saved.
@@ -36,16 +36,16 @@ TEST(Program, TheDocumentsKeysPressedInAnActivePanelReachTheFrontDocument)
     ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty()) << "the title marks the change";
     ASSERT_TRUE(activatePanel()) << "a click makes the panel active";
     tool.key(QStringLiteral("ctrl+s"));
-    EXPECT_TRUE(comesTrueWithin(10000, [&] { return QFileInfo(store).lastModified() > written; })) << "saved";
+    EXPECT_TRUE(Polling::until([&] { return QFileInfo(store).lastModified() > written; })) << "saved";
 
     ASSERT_TRUE(activatePanel());
     tool.key(QStringLiteral("ctrl+p"));
-    const QString print = tool.waitForWindow(QStringLiteral("^Print"), 10000);
+    const QString print = tool.waitForWindow(QStringLiteral("^Print"));
     EXPECT_FALSE(print.isEmpty()) << "the print sheet";
     if (!print.isEmpty()) {
         tool.focus(print);
         tool.key(QStringLiteral("Escape"));
-        EXPECT_TRUE(comesTrueWithin(5000, [&] { return !tool.hasWindow(QStringLiteral("^Print")); }));
+        EXPECT_TRUE(Polling::until([&] { return !tool.hasWindow(QStringLiteral("^Print")); }));
     }
 
     ASSERT_TRUE(activatePanel());

@@ -49,7 +49,7 @@ TEST_F(PanelOverSheets, ThePrintSheetFadesThePanelAndClosingItBringsThePanelBack
     EXPECT_EQ(panelOpacityReaching(1.0), 1.0);
     tool.focus(document);
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0);
+    EXPECT_EQ(session.waitForExit(), 0);
 }
 
 // Shift and Control held down as a hand holds them, while the go-to-date
@@ -74,7 +74,7 @@ TEST_F(PanelOverSheets, TheQuitQuestionAboutUnsavedChangesFadesThePanel)
     // The first run's note bears the program's name too.
     const QStringList notes = tool.windows(QStringLiteral("^Orvane$"));
     tool.key(QStringLiteral("ctrl+q"));
-    const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), notes, 30000);
+    const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), notes);
     ASSERT_FALSE(question.isEmpty());
     EXPECT_NEAR(panelOpacityReaching(FadedOpacity), FadedOpacity, 0.01);
     // Cancel: the quit is off, the calendar stays open and the panel comes back.
@@ -105,17 +105,14 @@ TEST(Program, ANewInspectorCascadesFromTheFrontPanel)
         ASSERT_TRUE(tool.focus(document));
         tool.key(QStringLiteral("alt+w"));
         tool.key(QStringLiteral("n"));
-        QElapsedTimer waited;
-        waited.start();
-        while (tool.windows(QStringLiteral("^Calendar")).size() < 2 && waited.elapsed() < 20000)
-            QThread::msleep(100);
+        Polling::until([&] { return tool.windows(QStringLiteral("^Calendar")).size() >= 2; });
         QStringList panels = tool.windows(QStringLiteral("^Calendar"));
         ASSERT_EQ(panels.size(), 2);
         panels.removeOne(front);
         // Placed once the program and the window manager are done with it.
         QRect frontShown;
         QRect newShown;
-        EXPECT_TRUE(comesTrueWithin(20000, [&] {
+        EXPECT_TRUE(Polling::until([&] {
             frontShown = tool.windowGeometry(front);
             newShown = tool.windowGeometry(panels.constFirst());
             return newShown.top() - frontShown.top() == 20;
@@ -124,6 +121,6 @@ TEST(Program, ANewInspectorCascadesFromTheFrontPanel)
         EXPECT_LE(newShown.right(), screen.right() - 8);
         tool.focus(document);
         tool.key(QStringLiteral("ctrl+q"));
-        EXPECT_EQ(session.waitForExit(60000), 0);
+        EXPECT_EQ(session.waitForExit(), 0);
     }
 }

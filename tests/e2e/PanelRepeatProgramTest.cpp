@@ -44,7 +44,7 @@ TEST(Program, ACustomWeeklyRepeatWithSundayChosenInThePanelIsSavedWithTheEvent)
     ASSERT_FALSE(panel.isEmpty());
     ASSERT_TRUE(tool.focus(panel));
     tool.key(QStringLiteral("End"));
-    const QString editor = tool.waitForWindow(QStringLiteral("^Custom Repeat$"), 20000);
+    const QString editor = tool.waitForWindow(QStringLiteral("^Custom Repeat$"));
     ASSERT_FALSE(editor.isEmpty()) << "Custom opens the editor";
     ASSERT_TRUE(tool.focus(editor));
     // Every two weeks, typed and saved without confirming the number first;
@@ -56,7 +56,7 @@ TEST(Program, ACustomWeeklyRepeatWithSundayChosenInThePanelIsSavedWithTheEvent)
         tool.key(QStringLiteral("Tab"));
     tool.key(QStringLiteral("space"));
     tool.key(QStringLiteral("Return"));
-    EXPECT_TRUE(comesTrueWithin(20000, [&] { return !tool.hasWindow(QStringLiteral("^Custom Repeat$")); }))
+    EXPECT_TRUE(Polling::until([&] { return !tool.hasWindow(QStringLiteral("^Custom Repeat$")); }))
         << "Save closes the editor";
     saveAndQuit(tool, harness, session, store, started);
     qunsetenv("LC_ALL");

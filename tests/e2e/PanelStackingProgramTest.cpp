@@ -15,7 +15,7 @@ public:
         m_program.setProcessEnvironment(environment);
         m_program.start(QStringLiteral(XMESSAGE_PROGRAM),
                         {QStringLiteral("-name"), QStringLiteral("Other"), QStringLiteral("Another program")});
-        m_program.waitForStarted(10000);
+        m_program.waitForStarted(Polling::HangCapMilliseconds);
     }
     ~OtherProgram()
     {
@@ -53,15 +53,11 @@ protected:
     ::testing::AssertionResult aboveTheDocuments(const QString &window, const char *what)
     {
         // The window manager restacks as it gets to it.
-        QElapsedTimer waited;
-        waited.start();
         QStringList stack;
-        do {
-            QThread::msleep(100);
-            stack = windowsBottomToTop(display.name());
-        } while (!(stack.indexOf(window) > stack.indexOf(year) && stack.indexOf(window) > stack.indexOf(other))
-                 && waited.elapsed() < 20000);
-        if (stack.indexOf(window) > stack.indexOf(year) && stack.indexOf(window) > stack.indexOf(other))
+        if (Polling::until([&] {
+                stack = windowsBottomToTop(display.name());
+                return stack.indexOf(window) > stack.indexOf(year) && stack.indexOf(window) > stack.indexOf(other);
+            }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << what << ": " << window.toStdString() << " under the documents "
                                              << year.toStdString() << " and " << other.toStdString() << " in "
@@ -120,15 +116,7 @@ TEST_F(FloatingWindows, ThePanelStaysAboveEveryDocumentWindowAndBelowOtherProgra
     ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty());
     const QStringList notes = tool.windows(QStringLiteral("^Orvane$"));
     tool.key(QStringLiteral("ctrl+q"));
-    QString question;
-    QElapsedTimer waited;
-    waited.start();
-    while (question.isEmpty() && waited.elapsed() < 30000) {
-        for (const QString &window : tool.windows(QStringLiteral("^Orvane$")))
-            if (!notes.contains(window))
-                question = window;
-        QThread::msleep(100);
-    }
+    const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), notes);
     ASSERT_FALSE(question.isEmpty());
     tool.focus(question);
     tool.key(QStringLiteral("Escape"));
@@ -139,7 +127,7 @@ TEST_F(FloatingWindows, ThePanelStaysAboveEveryDocumentWindowAndBelowOtherProgra
     ASSERT_FALSE(message.isEmpty());
     tool.raise(message);
     QStringList stack;
-    EXPECT_TRUE(comesTrueWithin(20000, [&] {
+    EXPECT_TRUE(Polling::until([&] {
         stack = windowsBottomToTop(display.name());
         return stack.indexOf(message) > stack.indexOf(panel);
     })) << "another program's window comes over the panel: " << stack.join(u' ').toStdString();
@@ -150,7 +138,7 @@ TEST_F(FloatingWindows, ThePanelStaysAboveEveryDocumentWindowAndBelowOtherProgra
 TEST_F(FloatingWindows, ThePictureBrowserStaysAboveTheDocumentsAndKeepsItsPlace)
 {
     togglePictureBrowser(year);
-    const QString browser = tool.waitForWindow(QStringLiteral("^Pictures"), 20000);
+    const QString browser = tool.waitForWindow(QStringLiteral("^Pictures"));
     ASSERT_FALSE(browser.isEmpty());
     EXPECT_TRUE(aboveTheDocuments(browser, "shown"));
     EXPECT_EQ(transientParentOf(display.name(), browser).toStdString(), year.toStdString());
@@ -169,17 +157,13 @@ TEST_F(FloatingWindows, ThePictureBrowserStaysAboveTheDocumentsAndKeepsItsPlace)
     ASSERT_TRUE(tool.caughtUp(browser)) << "the browser has seen where it was put";
     const QRect placed = tool.windowGeometry(browser);
     togglePictureBrowser(other);
-    QElapsedTimer waited;
-    waited.start();
-    while (tool.hasWindow(QStringLiteral("^Pictures")) && waited.elapsed() < 20000)
-        QThread::msleep(100);
-    ASSERT_FALSE(tool.hasWindow(QStringLiteral("^Pictures"))) << "hidden";
+    ASSERT_TRUE(Polling::until([&] { return !tool.hasWindow(QStringLiteral("^Pictures")); })) << "hidden";
     togglePictureBrowser(other);
-    const QString shownAgain = tool.waitForWindow(QStringLiteral("^Pictures"), 20000);
+    const QString shownAgain = tool.waitForWindow(QStringLiteral("^Pictures"));
     ASSERT_FALSE(shownAgain.isEmpty());
     // Placed once the program and the window manager are done with it.
     QRect again;
-    comesTrueWithin(20000, [&] {
+    Polling::until([&] {
         again = tool.windowGeometry(shownAgain);
         return again == placed;
     });
@@ -195,17 +179,17 @@ TEST_F(FloatingWindows, TheColourAndFontPanelsStayAboveTheDocumentsLikeThePanels
 {
     tool.focus(year);
     tool.key(QStringLiteral("ctrl+shift+c"));
-    const QString colours = tool.waitForWindow(QStringLiteral("^Select Colou?r$"), 5000);
+    const QString colours = tool.waitForWindow(QStringLiteral("^Select Colou?r$"));
     ASSERT_FALSE(colours.isEmpty());
     tool.focus(year);
     tool.key(QStringLiteral("ctrl+shift+f"));
-    const QString fonts = tool.waitForWindow(QStringLiteral("^Select Font$"), 5000);
+    const QString fonts = tool.waitForWindow(QStringLiteral("^Select Font$"));
     ASSERT_FALSE(fonts.isEmpty());
     for (const QString &document : {other, year, other}) {
         clickThePage(document);
         for (const auto &[window, name] : {std::pair{colours, "the colour panel"}, std::pair{fonts, "the font panel"}}) {
             EXPECT_TRUE(aboveTheDocuments(window, name));
-            EXPECT_TRUE(comesTrueWithin(3000, [&, window = window] {
+            EXPECT_TRUE(Polling::until([&, window = window] {
                 return transientParentOf(display.name(), window) == document;
             })) << name << " stands on the document clicked";
         }

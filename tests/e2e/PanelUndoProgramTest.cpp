@@ -46,7 +46,7 @@ protected:
     }
     bool activeIs(const QString &titlePattern)
     {
-        return comesTrueWithin(20000, [&] {
+        return Polling::until([&] {
             return tool.windowName(tool.activeWindow()).contains(QRegularExpression(titlePattern));
         });
     }
@@ -66,7 +66,7 @@ protected:
     void quit()
     {
         tool.key(QStringLiteral("ctrl+q"));
-        EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+        EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
     }
 
     const FramedDisplay display{WindowFraming::ByWindowManager};
@@ -142,12 +142,12 @@ TEST_F(PanelUndo, KeysPressedInTheFontPanelUndoSavePrintAndCloseTheDocumentAndTh
     ASSERT_FALSE(print.isEmpty()) << "the print sheet, from the font panel";
     ASSERT_TRUE(tool.focus(print));
     tool.key(QStringLiteral("Escape"));
-    ASSERT_TRUE(comesTrueWithin(20000, [&] { return !tool.hasWindow(QStringLiteral("^Print")); }));
+    ASSERT_TRUE(Polling::until([&] { return !tool.hasWindow(QStringLiteral("^Print")); }));
     ASSERT_TRUE(tool.focus(fonts));
     ASSERT_TRUE(activeIs(QStringLiteral("^Select Font")));
     tool.key(QStringLiteral("ctrl+w"));
-    EXPECT_TRUE(comesTrueWithin(20000, [&] { return !tool.hasWindow(QStringLiteral("^Year")); }))
+    EXPECT_TRUE(Polling::until([&] { return !tool.hasWindow(QStringLiteral("^Year")); }))
         << "the document closed from the font panel";
-    EXPECT_EQ(session.waitForExit(60000), 0)
+    EXPECT_EQ(session.waitForExit(), 0)
         << "ends well with its last document: " << session.standardError().toStdString();
 }

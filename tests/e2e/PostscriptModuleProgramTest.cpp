@@ -42,7 +42,7 @@ TEST(Program, LoadsThePdfLibraryOnlyWhenAnElementIsCopiedAsPostScript)
         session.start({year}, display.name(), program);
         // Windowed tests run side by side can keep a program from its first
         // window for long; what it said tells a fault from a slow start.
-        const QString window = tool.waitForWindow(QStringLiteral("^Year"), 60000);
+        const QString window = tool.waitForWindow(QStringLiteral("^Year"));
         ASSERT_FALSE(window.isEmpty()) << session.state();
         tool.focus(window);
         const QSize size = tool.windowSize(window);
@@ -57,14 +57,14 @@ TEST(Program, LoadsThePdfLibraryOnlyWhenAnElementIsCopiedAsPostScript)
         });
         // Made when asked for, once the copy has landed; a loaded machine is slow.
         QByteArray postScript;
-        for (int wait = 0; wait < 150 && postScript.isEmpty(); ++wait) {
-            QThread::msleep(200);
+        Polling::until([&] {
             postScript = clipboardData(display.name(), QStringLiteral("application/postscript"));
-        }
+            return !postScript.isEmpty();
+        });
         EXPECT_TRUE(postScript.startsWith("%!PS-Adobe-3.0 EPSF-3.0")) << postScript.left(40).toStdString();
         EXPECT_TRUE(mapsPdfLibrary(session.processId()));
 
         tool.key(QStringLiteral("ctrl+q"));
-        EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+        EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Polling.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,8 +41,8 @@ inline std::optional<MainThreadState> mainThreadState(qint64 program)
 // handed it the keys and clicks a test sent before xdotool returned, and a
 // program that waits for more, spending nothing, a tenth of a second long,
 // has read them and done what they set going on its event loop. A program
-// that never settles (or is gone) answers false at the end of the time.
-inline bool programIdle(qint64 program, int milliseconds = 30000)
+// that never settles (or is gone) answers false, at the cap for a hang.
+inline bool programIdle(qint64 program, int milliseconds = Polling::HangCapMilliseconds)
 {
     constexpr int QuietLooks = 5;
     QElapsedTimer waited;

@@ -2,11 +2,12 @@
 
 #include "ProgramIdle.h"
 
+#include "support/EndsWithTest.h"
+#include "support/Polling.h"
 #include "support/VirtualDisplay.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPoint>
@@ -69,11 +70,12 @@ public:
         // while it runs, to tell why a window never came.
         m_program.setStandardOutputFile(m_root.filePath(QLatin1String(outputFile)));
         m_program.setStandardErrorFile(m_root.filePath(QLatin1String(errorsFile)));
+        endWithTest(m_program);
         m_program.start(program, arguments);
-        ASSERT_TRUE(m_program.waitForStarted(10000));
+        ASSERT_TRUE(m_program.waitForStarted(Polling::HangCapMilliseconds));
     }
     // The exit status, or -1 when it did not end in time (it is then killed).
-    int waitForExit(int milliseconds = 180000)
+    int waitForExit(int milliseconds = Polling::HangCapMilliseconds)
     {
         // Already over when an event loop of the test's saw it end.
         if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(milliseconds)) {
@@ -118,44 +120,42 @@ private:
     QProcess m_program;
 };
 
-// Whether `test` (of a window, a process) comes true within the time.
+// Whether `test` (of a window, a process) comes true within the time; a
+// wait for a state is Polling::until, with its cap for a hang.
 inline bool comesTrueWithin(int milliseconds, const std::function<bool()> &test)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < milliseconds) {
-        if (test())
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
+    return Polling::until(test, Polling::Events::LeftWaiting, std::chrono::milliseconds(milliseconds));
 }
 
 // xdotool on the virtual display: finding windows, giving one the focus,
-// pressing keys, dragging with the mouse. Each call is bounded in time.
+// pressing keys, dragging with the mouse. Each wait is for a state, with
+// the cap for a hang.
 class XDoTool
 {
 public:
     explicit XDoTool(QString display) : m_display(std::move(display)) {}
 
     // The id of the first visible window whose title matches, waiting for it.
-    QString waitForWindow(const QString &titlePattern, int milliseconds = 60000) const
+    QString waitForWindow(const QString &titlePattern, int milliseconds = Polling::HangCapMilliseconds) const
     {
         return waitForWindowBesides(titlePattern, {}, milliseconds);
     }
     // The same, passing over the windows `known` (others of the same title,
     // as the program's questions and notes all bear its name).
-    QString waitForWindowBesides(const QString &titlePattern, const QStringList &known, int milliseconds = 60000) const
+    QString waitForWindowBesides(const QString &titlePattern, const QStringList &known,
+                                 int milliseconds = Polling::HangCapMilliseconds) const
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) {
-            for (const QString &found : windows(titlePattern))
-                if (!known.contains(found))
-                    return found;
-            QThread::msleep(100);
-        }
-        return {};
+        QString found;
+        Polling::until(
+            [&] {
+                const QStringList shown = windows(titlePattern);
+                const auto unknown = std::find_if(shown.cbegin(), shown.cend(),
+                                                  [&](const QString &window) { return !known.contains(window); });
+                found = unknown == shown.cend() ? QString() : *unknown;
+                return !found.isEmpty();
+            },
+            Polling::Events::LeftWaiting, std::chrono::milliseconds(milliseconds));
+        return found;
     }
     // The ids of all visible windows whose titles match, now.
     QStringList windows(const QString &titlePattern) const
@@ -163,7 +163,8 @@ public:
         return run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern})
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    bool hasWindow(const QString &titlePattern) const { return !waitForWindow(titlePattern, 1).isEmpty(); }
+    // Whether one is shown now.
+    bool hasWindow(const QString &titlePattern) const { return !windows(titlePattern).isEmpty(); }
     // The window with the keyboard, titled or not, as the window manager
     // tells; without one, empty.
     QString activeWindow() const { return run({QStringLiteral("getactivewindow")}).trimmed(); }
@@ -184,11 +185,13 @@ public:
     // Whether the window is on the screen, titled or not.
     bool isShown(const QString &window) const { return shownWindows().contains(window); }
     // Gives the window the keyboard and waits until its program has seen it
-    // come, so that the keys sent next go to it; false when it did not come.
+    // come, so that the keys sent next go to it; false when it did not
+    // come, as to a window that went meanwhile.
     bool focus(const QString &window) const
     {
         run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        return comesTrueWithin(20000, [&] { return focusedWindow() == window; }) && caughtUp(window);
+        return Polling::until([&] { return focusedWindow() == window || !isShown(window); })
+               && focusedWindow() == window && caughtUp(window);
     }
     // Puts the window above the others, without giving it the keyboard.
     void raise(const QString &window) const { run({QStringLiteral("windowraise"), window}); }
@@ -269,6 +272,14 @@ public:
         run({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x), QString::number(y),
              QStringLiteral("click"), QStringLiteral("3")});
     }
+    // The titles of the windows on the screen now, for a message.
+    std::string shownTitles() const
+    {
+        QStringList titles;
+        for (const QString &window : shownWindows())
+            titles << QLatin1Char('"') + windowName(window) + QLatin1Char('"');
+        return titles.join(QLatin1String(", ")).toStdString();
+    }
     // The ids of all windows on the screen now, titled or not (menus too).
     QStringList shownWindows() const
     {
@@ -284,7 +295,7 @@ private:
         environment.insert(QStringLiteral("DISPLAY"), m_display);
         tool.setProcessEnvironment(environment);
         tool.start(QStringLiteral(XDOTOOL_PROGRAM), arguments);
-        if (!tool.waitForFinished(10000)) {
+        if (!tool.waitForFinished(Polling::HangCapMilliseconds)) {
             tool.kill();
             tool.waitForFinished(2000);
             return {};
@@ -297,20 +308,27 @@ private:
 
 // The window of `titlePattern`, answering on the way the question a new
 // calendar made late in a year asks (which year it starts in) with its
-// default answer.
+// default answer, whenever it comes; each question once, as one answered
+// may still show for a moment, and a Return meant for it would go to the
+// window behind. Only a window still so titled once the program has caught
+// up is taken for the question: a window shown before its title was set
+// bears the program's name for a moment.
 inline QString waitPastYearQuestion(const XDoTool &tool, const QString &titlePattern)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 30000) {
-        if (const QString found = tool.waitForWindow(titlePattern, 200); !found.isEmpty())
-            return found;
-        if (const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 200); !question.isEmpty()) {
-            tool.focus(question);
+    QStringList answered;
+    QString found;
+    Polling::until([&] {
+        found = tool.waitForWindow(titlePattern, 0);
+        if (!found.isEmpty())
+            return true;
+        if (const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), answered, 0);
+            !question.isEmpty() && tool.focus(question) && tool.windowName(question) == QLatin1String("Orvane")) {
             tool.key(QStringLiteral("Return"));
+            answered << question;
         }
-    }
-    return {};
+        return false;
+    });
+    return found;
 }
 
 // A first run shows, after the documents it opens, the window that offers
@@ -318,9 +336,8 @@ inline QString waitPastYearQuestion(const XDoTool &tool, const QString &titlePat
 // it has, so that it takes nothing from what a test does next.
 inline bool firstRunWindowShown(const XDoTool &tool)
 {
-    const QString mover = tool.waitForWindow(QStringLiteral("^Copy Pictures from Older Files$"), 30000);
-    return !mover.isEmpty() && tool.caughtUp(mover)
-           && comesTrueWithin(20000, [&] { return tool.focusedWindow() == mover; });
+    const QString mover = tool.waitForWindow(QStringLiteral("^Copy Pictures from Older Files$"));
+    return !mover.isEmpty() && tool.caughtUp(mover) && Polling::until([&] { return tool.focusedWindow() == mover; });
 }
 
 // A new event made by a double click on the page, which stands at the
@@ -330,17 +347,23 @@ inline void makeEventByDoubleClick(const XDoTool &tool, const QString &window, c
 {
     ASSERT_TRUE(tool.focus(window));
     const QSize size = tool.windowSize(window);
-    tool.click(window, size.width() / 4, size.height() / 2, 2);
     // The title marks the change ("Year* — Orvane").
-    ASSERT_TRUE(comesTrueWithin(20000, [&] { return tool.windowName(window).contains(QLatin1Char('*')); }))
-        << "the double click made an event";
+    const auto marked = [&] { return tool.windowName(window).contains(QLatin1Char('*')); };
+    // A loaded machine may hold the tool up between the two clicks for
+    // longer than a double click lasts: the program then sees two clicks,
+    // which select the day, and once it has, the double click is made again.
+    for (int attempt = 0; attempt < 3 && !marked(); ++attempt) {
+        tool.click(window, size.width() / 4, size.height() / 2, 2);
+        ASSERT_TRUE(tool.caughtUp(window));
+    }
+    ASSERT_TRUE(Polling::until(marked)) << "the double click made an event";
     ASSERT_TRUE(tool.caughtUp(window));
     tool.type(title);
     tool.key(QStringLiteral("Return"));
 }
 
 // What the clipboard of the virtual display holds as `target` (TARGETS
-// lists the types it offers); empty when xclip does not answer in time.
+// lists the types it offers); empty when xclip does not answer, or hangs.
 inline QByteArray clipboardData(const QString &display, const QString &target)
 {
     QProcess xclip;
@@ -350,7 +373,7 @@ inline QByteArray clipboardData(const QString &display, const QString &target)
     xclip.start(QStringLiteral(XCLIP_PROGRAM),
                 {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target,
                  QStringLiteral("-o")});
-    if (!xclip.waitForFinished(10000)) {
+    if (!xclip.waitForFinished(Polling::HangCapMilliseconds)) {
         xclip.kill();
         xclip.waitForFinished(2000);
         return {};
@@ -358,9 +381,9 @@ inline QByteArray clipboardData(const QString &display, const QString &target)
     return xclip.readAllStandardOutput();
 }
 
-// Ctrl+S pressed where the keyboard is; whether `file` is written again
-// within the time.
-inline bool savePressWritesAgain(const XDoTool &tool, const QString &file, int milliseconds = 20000)
+// Ctrl+S pressed where the keyboard is; whether `file` is written again.
+inline bool savePressWritesAgain(const XDoTool &tool, const QString &file,
+                                 int milliseconds = Polling::HangCapMilliseconds)
 {
     const QDateTime before = QFileInfo(file).lastModified();
     tool.key(QStringLiteral("ctrl+s"));
@@ -374,10 +397,7 @@ inline void saveAndQuit(const XDoTool &tool, const QString &window, ProgramSessi
 {
     tool.focus(window);
     tool.key(QStringLiteral("ctrl+s"));
-    QElapsedTimer waited;
-    waited.start();
-    while (QFileInfo(store).lastModified() < started && waited.elapsed() < 30000)
-        QThread::msleep(100);
+    Polling::until([&] { return QFileInfo(store).lastModified() >= started; });
     tool.key(QStringLiteral("ctrl+q"));
-    session.waitForExit(60000);
+    session.waitForExit();
 }

@@ -115,7 +115,7 @@ ToolRun runTool(const QString &name, const QStringList &arguments,
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    if (!process.waitForFinished(120000)) {
+    if (!process.waitForFinished(Polling::HangCapMilliseconds)) {
         process.kill();
         process.waitForFinished();
         run.errors = name + QStringLiteral(" did not finish");
@@ -482,7 +482,7 @@ TEST(Program, UnderAWindowSystemItsKeysMakeDocumentsAndQuittingAsksAboutChanges)
     ASSERT_FALSE(question.isEmpty());
     tool.focus(question);
     tool.key(QStringLiteral("Escape"));
-    EXPECT_TRUE(comesTrueWithin(20000, [&] { return !tool.isShown(question); }));
+    EXPECT_TRUE(Polling::until([&] { return !tool.isShown(question); }));
     EXPECT_TRUE(tool.caughtUp(yearWindow));
     EXPECT_TRUE(session.isRunning());
     EXPECT_TRUE(tool.hasWindow(QStringLiteral("^Year")));
@@ -494,7 +494,7 @@ TEST(Program, UnderAWindowSystemItsKeysMakeDocumentsAndQuittingAsksAboutChanges)
     ASSERT_FALSE(again.isEmpty());
     tool.focus(again);
     tool.key(QStringLiteral("Return"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 
     ScriptedPrompter prompter;
     const ScopedPrompter scripted(prompter);
@@ -525,7 +525,7 @@ TEST(Program, ANewEventTypedInTheListIsSavedWithTheDocument)
     tool.key(QStringLiteral("ctrl+s"));
     ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year$")).isEmpty()) << "saved";
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 
     ScriptedPrompter prompter;
     const ScopedPrompter scripted(prompter);
@@ -558,7 +558,7 @@ TEST(Program, ANoteInsertedThroughItsKeyIsSavedWithTheTitleBeingTyped)
     tool.key(QStringLiteral("ctrl+s"));
     ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year$")).isEmpty()) << "saved";
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 
     ScriptedPrompter prompter;
     const ScopedPrompter scripted(prompter);
@@ -588,16 +588,9 @@ QPointF gridPlace(const QString &package)
 }
 
 // Waits until the window of `title` shows no unsaved change.
-bool savedWithin(const XDoTool &tool, const QString &title, int milliseconds)
+bool shownSaved(const XDoTool &tool, const QString &title)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        if (!tool.hasWindow(QStringLiteral("^%1\\*").arg(title)))
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
+    return Polling::until([&] { return !tool.hasWindow(QStringLiteral("^%1\\*").arg(title)); });
 }
 
 // The current layout's page and zoom as saved in the package.
@@ -642,7 +635,7 @@ TEST(Program, UnderAWindowSystemTheBarsPopUpsFollowAPageChangedByUndoAndTheZoomK
 
     // Pages 1, 2, 3, then Undo back to page 2.
     tool.key(QStringLiteral("ctrl+Next"));
-    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty()) << "the page changed";
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty()) << "the page changed";
     tool.key(QStringLiteral("ctrl+Next"));
     tool.key(QStringLiteral("ctrl+z"));
     ASSERT_TRUE(tool.caughtUp(window));
@@ -654,11 +647,11 @@ TEST(Program, UnderAWindowSystemTheBarsPopUpsFollowAPageChangedByUndoAndTheZoomK
     chooseNextItem(35);
 
     tool.key(QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(savedWithin(tool, QStringLiteral("Year"), 10000));
+    ASSERT_TRUE(shownSaved(tool, QStringLiteral("Year")));
     EXPECT_EQ(savedPageAndZoom(year), std::make_pair(2, 150.0)) << "page 3 and 150 %: each pop-up showed what the keys made";
 
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 }
 
 TEST(Program, UnderAWindowSystemAnElementDraggedWithTheMouseMovesAndUndoesAsOneStep)
@@ -680,24 +673,24 @@ TEST(Program, UnderAWindowSystemAnElementDraggedWithTheMouseMovesAndUndoesAsOneS
     // The page, which the grid fills, stands at the window's left; the event
     // list may take the right.
     tool.drag(window, QPoint(size.width() / 4, size.height() / 2), QPoint(40, 30));
-    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty()) << "the drag changed the page";
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty()) << "the drag changed the page";
     tool.key(QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(savedWithin(tool, QStringLiteral("Year"), 10000));
+    ASSERT_TRUE(shownSaved(tool, QStringLiteral("Year")));
     const QPointF moved = gridPlace(year);
     EXPECT_NEAR(moved.x() - before.x(), 40, 1.5) << "the grid follows the pointer";
     EXPECT_NEAR(moved.y() - before.y(), 30, 1.5);
 
     // One Undo takes the whole drag back.
     tool.key(QStringLiteral("ctrl+z"));
-    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty());
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty());
     tool.key(QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(savedWithin(tool, QStringLiteral("Year"), 10000));
+    ASSERT_TRUE(shownSaved(tool, QStringLiteral("Year")));
     const QPointF undone = gridPlace(year);
     EXPECT_NEAR(undone.x(), before.x(), 0.01);
     EXPECT_NEAR(undone.y(), before.y(), 0.01);
 
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 }
 
 TEST(Program, ThePanelBesideADocumentTypesAWidthIntoTheSelectedElementThatIsSavedWithIt)
@@ -729,10 +722,7 @@ TEST(Program, ThePanelBesideADocumentTypesAWidthIntoTheSelectedElementThatIsSave
     tool.focus(elements);
     tool.key(QStringLiteral("ctrl+s"));
     // Saved when the package's store is newer than the run's start.
-    QElapsedTimer waited;
-    waited.start();
-    while (QFileInfo(QDir(year).filePath(QStringLiteral("calendar.xml"))).lastModified() < started && waited.elapsed() < 30000)
-        QThread::msleep(100);
+    Polling::until([&] { return QFileInfo(QDir(year).filePath(QStringLiteral("calendar.xml"))).lastModified() >= started; });
 
     ScriptedPrompter prompter;
     const ScopedPrompter scripted(prompter);
@@ -791,10 +781,10 @@ TEST(Program, UnderAWindowSystemAnElementIsCopiedPastedOntoTheNextPageNudgedAndD
     tool.key(QStringLiteral("ctrl+c"));
     // The copy lands when the program gets to it; a loaded machine is slow.
     QStringList targets;
-    for (int wait = 0; wait < 150 && !targets.contains(QStringLiteral("image/png")); ++wait) {
-        QThread::msleep(200);
+    Polling::until([&] {
         targets = clipboardTargets(display.name());
-    }
+        return targets.contains(QStringLiteral("image/png"));
+    });
     EXPECT_TRUE(targets.contains(QStringLiteral("OrvaneDisplayItemPBoardType"))) << targets.join(u' ').toStdString();
     EXPECT_TRUE(targets.contains(QStringLiteral("image/png"))) << "other programs take the grid as a picture";
 
@@ -804,30 +794,30 @@ TEST(Program, UnderAWindowSystemAnElementIsCopiedPastedOntoTheNextPageNudgedAndD
     tool.key(QStringLiteral("ctrl+Next"));
     tool.key(QStringLiteral("ctrl+v"));
     // The question is a window of its own.
-    const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), before, 30000);
+    const QString question = tool.waitForWindowBesides(QStringLiteral("^Orvane$"), before);
     ASSERT_FALSE(question.isEmpty()) << "the paste asks where to go";
     ASSERT_TRUE(tool.focus(question));
     tool.key(QStringLiteral("Return"));
-    EXPECT_TRUE(comesTrueWithin(20000, [&] { return !tool.isShown(question); }));
+    EXPECT_TRUE(Polling::until([&] { return !tool.isShown(question); }));
     // Closed, the question may leave the keyboard with another of the program's windows.
     ASSERT_TRUE(tool.focus(window));
     tool.key(QStringLiteral("Right"));
-    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty());
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty());
     tool.key(QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(savedWithin(tool, QStringLiteral("Year"), 20000));
+    ASSERT_TRUE(shownSaved(tool, QStringLiteral("Year")));
     const QList<QPointF> pasted = elementPlaces(year, 1);
     ASSERT_EQ(pasted.size(), second.size() + 1);
     EXPECT_EQ(pasted.last(), first.first() + QPointF(1, 0));
     EXPECT_EQ(elementPlaces(year, 2).size(), second.size()) << "pasted on this month only";
 
     tool.key(QStringLiteral("Delete"));
-    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty());
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty());
     tool.key(QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(savedWithin(tool, QStringLiteral("Year"), 10000));
+    ASSERT_TRUE(shownSaved(tool, QStringLiteral("Year")));
     EXPECT_EQ(elementPlaces(year, 1), second);
 
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 }
 
 TEST(Program, APreferenceChangedInItsWindowIsKeptForTheNextRun)
@@ -858,7 +848,7 @@ TEST(Program, APreferenceChangedInItsWindowIsKeptForTheNextRun)
         tool.key(QStringLiteral("Down"));
         tool.focus(document);
         tool.key(QStringLiteral("ctrl+q"));
-        EXPECT_EQ(session.waitForExit(30000), 0) << session.standardError().toStdString();
+        EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
         const UserSettings saved(settingsFile, QSettings::NativeFormat);
         EXPECT_EQ(saved.integerForKey(QStringLiteral("defaultStartMonth")), 1 + run)
             << "each run goes on from the month the last one kept";
@@ -931,9 +921,9 @@ TEST(DesktopInstall, TheDesktopTypesASavedCalendarAndOpensItWithTheProgram)
     QProcess opening;
     opening.setProcessEnvironment(desktop);
     opening.start(QStringLiteral("xdg-open"), {store});
-    ASSERT_TRUE(opening.waitForStarted(10000));
+    ASSERT_TRUE(opening.waitForStarted(Polling::HangCapMilliseconds));
     const XDoTool tool(display.name());
-    const QString window = tool.waitForWindow(QStringLiteral("^Year"), 60000);
+    const QString window = tool.waitForWindow(QStringLiteral("^Year"));
     EXPECT_FALSE(window.isEmpty()) << opening.readAllStandardError().toStdString();
     if (!window.isEmpty()) {
         // The first run's window comes up after the document's and takes the
@@ -942,7 +932,7 @@ TEST(DesktopInstall, TheDesktopTypesASavedCalendarAndOpensItWithTheProgram)
         EXPECT_TRUE(tool.focus(window));
         tool.key(QStringLiteral("ctrl+q"));
     }
-    if (!opening.waitForFinished(20000)) {
+    if (!opening.waitForFinished(Polling::HangCapMilliseconds)) {
         // The program runs under xdg-open: both are stopped by their ids.
         for (const qint64 process : descendants(opening.processId()))
             ::kill(pid_t(process), SIGKILL);

@@ -58,15 +58,15 @@ TEST(Program, AnOccurrenceOfASavedSeriesRenamedInTheEventPaneAsksUndoesAndIsSave
     // has the keyboard, and Escape closes it.
     ASSERT_TRUE(firstRunWindowShown(tool));
     tool.key(QStringLiteral("Escape"));
-    ASSERT_TRUE(comesTrueWithin(20000, [&] { return !tool.hasWindow(QStringLiteral("^Copy Pictures from Older Files$")); }));
+    ASSERT_TRUE(Polling::until([&] { return !tool.hasWindow(QStringLiteral("^Copy Pictures from Older Files$")); }));
     ASSERT_TRUE(tool.focus(window));
     // The list beside the page, by start: the series' first day, then its
     // occurrences; the third row is 15 January.
     tool.click(window, 640, 152);
-    const QString panel = tool.waitForWindow(QStringLiteral("^Event$"), 5000);
+    const QString panel = tool.waitForWindow(QStringLiteral("^Event$"));
     ASSERT_FALSE(panel.isEmpty()) << "selecting an event shows the event pane";
     tool.focus(panel);
-    ASSERT_TRUE(comesTrueWithin(5000, [&] { return tool.activeWindow() == panel; }));
+    ASSERT_TRUE(Polling::until([&] { return tool.activeWindow() == panel; }));
     // Past the pane's tabs to its title.
     tool.key(QStringLiteral("Tab"));
     tool.key(QStringLiteral("Tab"));
@@ -74,17 +74,17 @@ TEST(Program, AnOccurrenceOfASavedSeriesRenamedInTheEventPaneAsksUndoesAndIsSave
     tool.type(QStringLiteral("Concert"));
     tool.key(QStringLiteral("Tab"));
 
-    const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"), 5000);
+    const QString question = tool.waitForWindow(QStringLiteral("^Orvane$"));
     ASSERT_FALSE(question.isEmpty()) << "the series question";
     tool.focus(question);
     tool.key(QStringLiteral("Return"));
-    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty()) << "the rename is an edit";
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty()) << "the rename is an edit";
 
     tool.focus(window);
     tool.key(QStringLiteral("ctrl+z"));
-    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year$"), 5000).isEmpty()) << "undone, the document is as saved";
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year$")).isEmpty()) << "undone, the document is as saved";
     tool.key(QStringLiteral("ctrl+shift+z"));
-    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty()) << "redone";
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty()) << "redone";
     saveAndQuit(tool, window, session, store, started);
     EXPECT_FALSE(session.isRunning()) << "quitting asked nothing more";
 

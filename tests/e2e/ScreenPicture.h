@@ -3,6 +3,8 @@
 #include "ProgramSession.h"
 #include "WindowProperties.h"
 
+#include "support/EndsWithTest.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -63,11 +65,11 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
         m_manager.setProcessEnvironment(environment);
+        endWithTest(m_manager);
         m_manager.start(QStringLiteral(OPENBOX_PROGRAM), {QStringLiteral("--sm-disable")});
-        m_manager.waitForStarted(10000);
         // It takes the screen over before the program's windows come: then
         // it names itself on the root window.
-        comesTrueWithin(30000, [&] {
+        m_tookOver = m_manager.waitForStarted(Polling::HangCapMilliseconds) && Polling::until([&] {
             return xprop(display, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                 .contains(QLatin1String("window id"));
         });
@@ -82,10 +84,11 @@ public:
     WindowManager(const WindowManager &) = delete;
     WindowManager &operator=(const WindowManager &) = delete;
 
-    bool isRunning() const { return m_manager.state() == QProcess::Running; }
+    bool isRunning() const { return m_tookOver && m_manager.state() == QProcess::Running; }
 
 private:
     QProcess m_manager;
+    bool m_tookOver = false;
 };
 
 // Whether a window manager frames and places the program's windows.

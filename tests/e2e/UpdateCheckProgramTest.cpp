@@ -4,7 +4,6 @@
 #include "support/LocalHttpServer.h"
 
 #include <QDateTime>
-#include <QTest>
 
 namespace {
 
@@ -24,9 +23,9 @@ QString settingsFile(const ProgramSession &session)
 int runServing(ProgramSession &session, const QStringList &arguments)
 {
     session.start(arguments);
-    // A program still running then is the exit's failure.
-    (void)QTest::qWaitFor([&] { return !session.isRunning(); }, 60000);
-    return session.waitForExit(1000);
+    // A program still running then hangs: it is ended, and its exit fails.
+    Polling::until([&] { return !session.isRunning(); }, Polling::Events::Handled);
+    return session.waitForExit(0);
 }
 
 } // namespace

@@ -22,11 +22,11 @@ TEST(Program, EscapeOnTheWelcomeWindowIsNotNowAndTheNextRunGreetsNoMore)
     ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year")).isEmpty()) << session.state();
     ASSERT_TRUE(firstRunWindowShown(tool)) << "greeted, with the keyboard";
     tool.key(QStringLiteral("Escape"));
-    EXPECT_TRUE(comesTrueWithin(20000, [&] { return !tool.hasWindow(QLatin1String(Welcome)); }));
+    EXPECT_TRUE(Polling::until([&] { return !tool.hasWindow(QLatin1String(Welcome)); }));
     const QString document = tool.waitForWindow(QStringLiteral("^Year"));
     ASSERT_TRUE(tool.focus(document));
     tool.key(QStringLiteral("ctrl+q"));
-    ASSERT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    ASSERT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 
     session.start({year}, display.name());
     const QString again = tool.waitForWindow(QStringLiteral("^Year"));
@@ -35,5 +35,5 @@ TEST(Program, EscapeOnTheWelcomeWindowIsNotNowAndTheNextRunGreetsNoMore)
     ASSERT_TRUE(tool.caughtUp(again));
     EXPECT_FALSE(tool.hasWindow(QLatin1String(Welcome))) << "greeted again";
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0);
+    EXPECT_EQ(session.waitForExit(), 0);
 }

@@ -26,13 +26,9 @@ QString storeOf(const QString &package)
 }
 
 // Waits until the package's store is written after `since`.
-bool storeWrittenWithin(const QString &package, const QDateTime &since, int milliseconds)
+bool storeWritten(const QString &package, const QDateTime &since)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (QFileInfo(storeOf(package)).lastModified() < since && waited.elapsed() < milliseconds)
-        QThread::msleep(100);
-    return QFileInfo(storeOf(package)).lastModified() >= since;
+    return Polling::until([&] { return QFileInfo(storeOf(package)).lastModified() >= since; });
 }
 
 struct SavedCalendar
@@ -99,14 +95,14 @@ TEST(Program, AnEditLeftInAPanelLandsInTheDocumentItWasTypedForWhenAnotherWindow
     tool.raise(otherWindow);
     const QSize size = tool.windowSize(otherWindow);
     tool.click(otherWindow, size.width() / 4, size.height() / 2);
-    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 20000).isEmpty()) << "committed into its document";
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty()) << "committed into its document";
     EXPECT_FALSE(tool.hasWindow(QStringLiteral("^Other\\*"))) << "the other document is unchanged";
 
     tool.focus(yearWindow);
     tool.key(QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(storeWrittenWithin(year, started, 10000));
+    ASSERT_TRUE(storeWritten(year, started));
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 
     const SavedCalendar yearAfter = savedCalendar(year);
     EXPECT_NE(yearAfter.start, yearBefore.start) << "the stepped date is saved with its document";
@@ -132,9 +128,9 @@ TEST(Program, ATitleTypedForAnEventMadeByADoubleClickReplacesItsNameAndReturnEnd
     ASSERT_TRUE(tool.caughtUp(window));
     // Had Return not ended the edit, saving would write the title with a line break.
     tool.key(QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(storeWrittenWithin(year, started, 10000));
+    ASSERT_TRUE(storeWritten(year, started));
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 
     EXPECT_EQ(savedCalendar(year).titles, QStringList{QStringLiteral("Dentist")});
 }
@@ -157,7 +153,7 @@ TEST(Program, AnEventMadeFromThePagesMenuIsSelectedInItsGridAndDeleteRemovesIt)
     const QStringList shown = tool.shownWindows();
     const QSize size = tool.windowSize(window);
     tool.contextClick(window, size.width() / 4, size.height() / 2);
-    ASSERT_TRUE(comesTrueWithin(5000, [&] {
+    ASSERT_TRUE(Polling::until([&] {
         const QStringList now = tool.shownWindows();
         return std::any_of(now.cbegin(), now.cend(), [&shown](const QString &each) { return !shown.contains(each); });
     })) << "the menu shows";
@@ -165,15 +161,15 @@ TEST(Program, AnEventMadeFromThePagesMenuIsSelectedInItsGridAndDeleteRemovesIt)
     for (int step = 0; step < 3; ++step)
         tool.key(QStringLiteral("Up"));
     tool.key(QStringLiteral("Return"));
-    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*"), 5000).isEmpty()) << "an event is made";
+    ASSERT_FALSE(tool.waitForWindow(QStringLiteral("^Year\\*")).isEmpty()) << "an event is made";
     tool.type(QStringLiteral("Dentist"));
     tool.key(QStringLiteral("Return"));
     tool.key(QStringLiteral("Delete"));
     const QDateTime typed = QFileInfo(storeOf(year)).lastModified();
     tool.key(QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(storeWrittenWithin(year, typed.addMSecs(1), 10000)) << "no question stands in the way";
+    ASSERT_TRUE(storeWritten(year, typed.addMSecs(1))) << "no question stands in the way";
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(20000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 
     const SavedCalendar after = savedCalendar(year);
     EXPECT_TRUE(after.titles.isEmpty()) << after.titles.join(u',').toStdString();
@@ -200,13 +196,13 @@ TEST(Program, TurningDownTheTemplatesOfTheFirstUntitledDocumentKeepsItAndTheRunG
     ASSERT_FALSE(browser.isEmpty()) << "the templates are offered";
     tool.focus(browser);
     tool.key(QStringLiteral("Escape"));
-    EXPECT_TRUE(comesTrueWithin(20000, [&] { return !tool.isShown(browser); })) << "the templates go";
-    const QString untitled = tool.waitForWindow(QStringLiteral("^Untitled"), 20000);
+    EXPECT_TRUE(Polling::until([&] { return !tool.isShown(browser); })) << "the templates go";
+    const QString untitled = tool.waitForWindow(QStringLiteral("^Untitled"));
     ASSERT_TRUE(untitled.isEmpty() || tool.caughtUp(untitled));
     EXPECT_TRUE(session.isRunning());
     ASSERT_FALSE(untitled.isEmpty()) << "the untitled document stays";
 
     tool.focus(untitled);
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 }

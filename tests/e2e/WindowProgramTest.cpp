@@ -61,15 +61,11 @@ QRect markerIn(const QImage &screen, const QRect &area)
 // edge is drawn over and blended); the width it shows last.
 int waitForMarkerWidth(const QString &screenFile, const QRect &area, int side)
 {
-    QElapsedTimer timer;
-    timer.start();
     int shown = 0;
-    do {
+    Polling::until([&] {
         shown = markerIn(screenPicture(screenFile), area).width();
-        if (std::abs(shown - side) <= MarkerTolerance)
-            break;
-        QThread::msleep(100);
-    } while (timer.elapsed() < 20000);
+        return std::abs(shown - side) <= MarkerTolerance;
+    });
     return shown;
 }
 
@@ -105,7 +101,7 @@ TEST(Program, EachZoomKeyPressZoomsThePageOneStep)
         EXPECT_NEAR(waitForMarkerWidth(display.screenFile(), shown, side), side, MarkerTolerance);
     }
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0);
+    EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_FALSE(session.standardError().contains(QLatin1String("Ambiguous"))) << session.standardError().toStdString();
 }
 
@@ -124,7 +120,7 @@ TEST(Program, BackFromTheFirstRunNoteTheWindowsKeysGoToThePage)
     ASSERT_FALSE(tool.waitForWindow(QLatin1Char('^') + ovString(QStringLiteral("ImageMoverTitle"))).isEmpty());
     ASSERT_TRUE(firstRunWindowShown(tool));
     tool.click(window, 300, -windowOnScreen(display.name(), window).frameExtents.top() / 2);
-    ASSERT_TRUE(comesTrueWithin(20000, [&] { return tool.focusedWindow() == window; })) << "the click brings it back";
+    ASSERT_TRUE(Polling::until([&] { return tool.focusedWindow() == window; })) << "the click brings it back";
     ASSERT_TRUE(tool.caughtUp(window));
     const QRect shown = windowOnScreen(display.name(), window).contents;
     ASSERT_TRUE(markerIn(screenPicture(display.screenFile()), shown).isEmpty()) << "the page's end is out of sight";
@@ -132,16 +128,14 @@ TEST(Program, BackFromTheFirstRunNoteTheWindowsKeysGoToThePage)
     // The page's bottom comes into sight at the zoom it had: the marker whole
     // from top to bottom, its right edge perhaps still beyond the view's.
     QRect marker;
-    QElapsedTimer waited;
-    waited.start();
-    do {
-        QThread::msleep(100);
+    Polling::until([&] {
         marker = markerIn(screenPicture(display.screenFile()), shown);
-    } while (std::abs(marker.height() - MarkerSide) > MarkerTolerance && waited.elapsed() < 20000);
+        return std::abs(marker.height() - MarkerSide) <= MarkerTolerance;
+    });
     EXPECT_NEAR(marker.height(), MarkerSide, MarkerTolerance);
     EXPECT_LE(marker.width(), MarkerSide + MarkerTolerance);
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 }
 
 // End and Shift+End bring the page's last points into sight, in the window
@@ -177,7 +171,7 @@ TEST(Program, EndAndShiftEndShowThePagesBottomRightCornerInsideTheWindow)
         const QRect shown = tool.windowGeometry(window);
         // Seen once drawn.
         QRect marker;
-        comesTrueWithin(20000, [&] {
+        Polling::until([&] {
             marker = markerIn(screenPicture(display.screenFile()), shown);
             return marker.width() >= 30 && marker.height() >= 30;
         });
@@ -186,10 +180,10 @@ TEST(Program, EndAndShiftEndShowThePagesBottomRightCornerInsideTheWindow)
         EXPECT_GE(marker.height(), 30);
         // Home brings the page's top back: the corner leaves the view.
         tool.key(QStringLiteral("Home"));
-        EXPECT_TRUE(comesTrueWithin(20000, [&] { return markerIn(screenPicture(display.screenFile()), shown).isEmpty(); }));
+        EXPECT_TRUE(Polling::until([&] { return markerIn(screenPicture(display.screenFile()), shown).isEmpty(); }));
     }
     tool.key(QStringLiteral("ctrl+q"));
-    EXPECT_EQ(session.waitForExit(60000), 0) << session.standardError().toStdString();
+    EXPECT_EQ(session.waitForExit(), 0) << session.standardError().toStdString();
 }
 
 namespace {
@@ -215,7 +209,7 @@ public:
         tool.key(QStringLiteral("ctrl+q"));
         // It ends, or asks first.
         QString question;
-        comesTrueWithin(30000, [&] {
+        Polling::until([&] {
             question = tool.waitForWindow(QStringLiteral("^Orvane$"), 1);
             return !session.isRunning() || !question.isEmpty();
         });
@@ -224,7 +218,7 @@ public:
             // Don't Save.
             tool.key(QStringLiteral("alt+d"));
         }
-        session.waitForExit(60000);
+        session.waitForExit();
     }
     ThreeDocumentWindows(const ThreeDocumentWindows &) = delete;
     ThreeDocumentWindows &operator=(const ThreeDocumentWindows &) = delete;
@@ -247,7 +241,7 @@ public:
         ASSERT_TRUE(tool.caughtUp(untitled));
         // A window manager announces its frame once it has framed the window.
         if (framing == WindowFraming::ByWindowManager) {
-            ASSERT_TRUE(comesTrueWithin(20000, [&] {
+            ASSERT_TRUE(Polling::until([&] {
                 return !windowProperty(display.name(), untitled, QStringLiteral("_NET_FRAME_EXTENTS")).isEmpty();
             }));
         }

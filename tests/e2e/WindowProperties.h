@@ -8,7 +8,7 @@
 #include <cmath>
 
 // What an X tool (xprop, xwininfo) prints on the display; empty when it
-// does not answer in time.
+// does not answer, or hangs.
 inline QString xTool(const QString &display, const QString &program, const QStringList &arguments)
 {
     QProcess tool;
@@ -16,7 +16,7 @@ inline QString xTool(const QString &display, const QString &program, const QStri
     environment.insert(QStringLiteral("DISPLAY"), display);
     tool.setProcessEnvironment(environment);
     tool.start(program, arguments);
-    if (!tool.waitForFinished(5000)) {
+    if (!tool.waitForFinished(Polling::HangCapMilliseconds)) {
         tool.kill();
         tool.waitForFinished(2000);
         return {};
@@ -66,15 +66,14 @@ inline qreal windowOpacity(const QString &display, const QString &window)
 }
 
 // Waits until the window's opacity is `expected`; answers the last one read.
-inline qreal waitForOpacity(const QString &display, const QString &window, qreal expected, int milliseconds = 3000)
+inline qreal waitForOpacity(const QString &display, const QString &window, qreal expected,
+                            int milliseconds = Polling::HangCapMilliseconds)
 {
-    QElapsedTimer waited;
-    waited.start();
-    qreal opacity = windowOpacity(display, window);
-    while (std::abs(opacity - expected) > 0.01 && waited.elapsed() < milliseconds) {
-        QThread::msleep(50);
+    qreal opacity = -1;
+    comesTrueWithin(milliseconds, [&] {
         opacity = windowOpacity(display, window);
-    }
+        return std::abs(opacity - expected) <= 0.01;
+    });
     return opacity;
 }
 

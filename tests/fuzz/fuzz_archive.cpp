@@ -5,6 +5,8 @@
 // the look taken from it, a saved look applied to an event, token text shown
 // for a day, and a pasted picture's dictionary. Each input is read into a
 // calendar of its own.
+#include "ReaderAnswer.h"
+
 #include "elements/tokens/TokenConstants.h"
 #include "elements/tokens/TokenString.h"
 #include "model/ArchivedAppearance.h"
@@ -94,5 +96,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     readEventValues(context, bytes);
     readTokenText(bytes);
     readPastedPicture(context, value);
-    return 0;
+    return readerTook(value.has_value());
 }

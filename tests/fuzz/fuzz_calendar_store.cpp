@@ -1,6 +1,7 @@
 // A calendar document's store file from the fuzzer's bytes: its XML read a
 // token at a time, and the document opened with it.
 #include "FuzzedPackage.h"
+#include "ReaderAnswer.h"
 
 #include "document/DocumentConstants.h"
 #include "platform/store/XmlStoreTokenizer.h"
@@ -45,6 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     readTokens(bytes);
-    package->openWith(DocumentStoreFileName, bytes);
-    return 0;
+    return readerTook(package->openWith(DocumentStoreFileName, bytes) != nullptr);
 }

@@ -6,6 +6,7 @@
 // step, undone again, so that every input meets the same document; its
 // history is cleared between inputs.
 #include "FuzzedApplication.h"
+#include "ReaderAnswer.h"
 #include "ToolPrompter.h"
 
 #include "support/QuietWindowHost.h"
@@ -69,7 +70,8 @@ struct PastingWindow
         EventLoopTurn::finish();
     }
 
-    void paste(const QString &form, const QByteArray &bytes) const
+    // Whether the paste made anything.
+    bool paste(const QString &form, const QByteArray &bytes) const
     {
         auto *data = new QMimeData;
         data->setData(form, bytes);
@@ -79,11 +81,13 @@ struct PastingWindow
         undo.removeAllActions();
         window->scrollView()->calendarView().clipboard().paste(PageClipboard::SelfHandling::Allowed);
         EventLoopTurn::finish();
-        if (undo.canUndo()) {
+        const bool pasted = undo.canUndo();
+        if (pasted) {
             undo.undo();
             EventLoopTurn::finish();
         }
         undo.removeAllActions();
+        return pasted;
     }
 
     QuietWindowHost host;
@@ -109,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // default answer.
     ToolPrompter prompter;
     const ScopedPrompter answering(prompter);
+    bool took = false;
     for (const QString &form : Forms)
-        pasting->paste(form, bytes);
-    return 0;
+        took = pasting->paste(form, bytes) || took;
+    return readerTook(took);
 }

@@ -3,6 +3,8 @@
 // first byte picks, which must come to as many resources or to a refusal
 // both times; then the addresses they name resolved against the server's, and
 // the properties the import looks up in them.
+#include "ReaderAnswer.h"
+
 #include "exchange/calendars/DavMultistatus.h"
 
 #include <QUrl>
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (whole.index() != pieces.index() && !onlyAFaultPiecesMiss(whole))
         std::abort();
     if (std::holds_alternative<QString>(whole) || std::holds_alternative<QString>(pieces))
-        return 0;
+        return readerTook(false);
     const QList<DavResource> &resources = std::get<QList<DavResource>>(whole);
     if (resources.size() != std::get<QList<DavResource>>(pieces).size())
         std::abort();
@@ -75,5 +77,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 [[maybe_unused]] const QByteArray text = property->text.trimmed().toUtf8();
             }
     }
-    return 0;
+    return readerTook(true);
 }

@@ -2,6 +2,7 @@
 // opened with it (its version check, the defaults filled in, the calendar's
 // saved days of events), and what the window reads of the settings.
 #include "FuzzedPackage.h"
+#include "ReaderAnswer.h"
 
 #include "document/DocumentConstants.h"
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::unique_ptr<CalendarDocument> document =
         package->openWith(DocumentSettingsFileName, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (!document)
-        return 0;
+        return readerTook(false);
     const DocumentSettings &settings = document->settings();
     settings.eventTableWidth();
     settings.eventTableShowing();
@@ -34,5 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     settings.windowContentRect();
     settings.eventDateMap();
     DocumentSettings::versionStamps(settings.values());
-    return 0;
+    return readerTook(!settings.values().isEmpty());
 }

@@ -4,6 +4,7 @@
 // them, and the days the model makes of each event's rule in a calendar of
 // 2008.
 #include "FuzzedCalendar.h"
+#include "ReaderAnswer.h"
 
 #include "exchange/eventfile/EventFileReading.h"
 #include "exchange/eventfile/EventFileText.h"
@@ -17,10 +18,13 @@ namespace {
 const EventFileReading::Reader Reader{QLocale(QLocale::English, QLocale::UnitedStates), CalendarDate(2024, 6, 15, 9, 41),
                                       ImportRange{fuzzed::First, fuzzed::Last}, ImportAllowance::MostAdded};
 
-void readRows(const QString &text, EventFileFormat format)
+// Whether any event was read.
+bool readRows(const QString &text, EventFileFormat format)
 {
     const std::atomic_bool going = false;
-    fuzzed::expandSeries(EventFileReading::readText(text, format, Reader, going).events);
+    const QList<ImportedEvent> events = EventFileReading::readText(text, format, Reader, going).events;
+    fuzzed::expandSeries(events);
+    return !events.isEmpty();
 }
 
 } // namespace
@@ -28,7 +32,7 @@ void readRows(const QString &text, EventFileFormat format)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = EventFileText::decode(QByteArrayView(data, qsizetype(size)));
-    readRows(text, EventFileFormat::TabSeparated);
-    readRows(text, EventFileFormat::CommaSeparated);
-    return 0;
+    const bool tabbed = readRows(text, EventFileFormat::TabSeparated);
+    const bool commas = readRows(text, EventFileFormat::CommaSeparated);
+    return readerTook(tabbed || commas);
 }

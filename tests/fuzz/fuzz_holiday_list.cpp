@@ -3,6 +3,7 @@
 // against a calendar of 2008, and as a previous version's list of dated
 // lines.
 #include "FuzzedCalendar.h"
+#include "ReaderAnswer.h"
 
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/HolidayCategory.h"
@@ -60,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ExpansionBudget budget;
     HolidayCategory category(world->path);
     ImportedCalendar list = HolidayCategory::readList(world->path, fuzzed::First, fuzzed::Last, budget);
+    const bool took = !list.events.isEmpty();
     fuzzed::expandSeries(list.events);
     category.setHolidays(std::move(list), *world->calendar);
     OV4EventTextFile::read(world->path, CalendarDate(2024, 6, 15));
-    return 0;
+    return readerTook(took);
 }

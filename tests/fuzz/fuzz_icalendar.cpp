@@ -2,6 +2,7 @@
 // a calendar of 2008: the zones it defines and names, its events, the series
 // expanded into copies, and the days the model makes of the others.
 #include "FuzzedCalendar.h"
+#include "ReaderAnswer.h"
 
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/ICalendarReader.h"
@@ -21,5 +22,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ImportedCalendar calendar = ICalendarReader::read(
         QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), fuzzed::First, fuzzed::Last, budget);
     fuzzed::expandSeries(calendar.events);
-    return 0;
+    return readerTook(!calendar.events.isEmpty());
 }

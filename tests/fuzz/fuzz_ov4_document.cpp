@@ -2,6 +2,8 @@
 // by its contents, then the container, every event record and picture,
 // their descriptions, the days their generators walk, and each dated
 // event's repeat as the import translates it for a calendar of 2001.
+#include "ReaderAnswer.h"
+
 #include "exchange/legacy/OV4Repetition.h"
 #include "exchange/legacy/readers/OV4File.h"
 #include "exchange/legacy/readers/OV4WalkBudget.h"
@@ -15,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     OV4HunkFile::looksLikeOV4Contents(contents);
     const std::optional<OV4HunkFile> container = OV4HunkFile::fromContents(contents);
     if (!container)
-        return 0;
+        return readerTook(false);
     const OV4File file = OV4File::fromHunkFile(*container);
     file.eventDictionaryArray();
     const CalendarDate first(2001, 1, 1);
@@ -30,5 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (event.eKind == OV4Event::DatedEvent && !day.isNull())
             OV4Repetition::forEvent(event, day, first, last, budget);
     }
-    return 0;
+    return readerTook(true);
 }

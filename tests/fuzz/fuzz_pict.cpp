@@ -1,4 +1,6 @@
 // The picture decoder on the fuzzer's bytes.
+#include "ReaderAnswer.h"
+
 #include "exchange/legacy/readers/PictDecoder.h"
 
 #include <cstddef>
@@ -6,6 +8,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    PictDecoder::decode(QByteArrayView(data, qsizetype(size)));
-    return 0;
+    return readerTook(!PictDecoder::decode(QByteArrayView(data, qsizetype(size))).isNull());
 }

@@ -1,5 +1,7 @@
 // A package's picture file from the fuzzer's bytes, its header read as an
 // opened document reads it to place a picture without decoding it.
+#include "ReaderAnswer.h"
+
 #include "platform/files/PictureHeader.h"
 
 #include <QBuffer>
@@ -15,6 +17,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.open(QIODevice::ReadOnly);
     QImageReader reader(&file);
     reader.setAutoTransform(true);
-    PictureHeader::read(file, reader);
-    return 0;
+    return readerTook(PictureHeader::read(file, reader).has_value());
 }

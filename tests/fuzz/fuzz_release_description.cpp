@@ -8,6 +8,7 @@
 // proxy and answers every request with the bytes: whatever address a
 // redirect names, no name is looked up and no other computer reached.
 #include "FuzzedApplication.h"
+#include "ReaderAnswer.h"
 
 #include "app/update/ReleaseCheck.h"
 #include "app/update/ReleaseFetch.h"
@@ -98,12 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     proxy->answerBytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
     const std::optional<QByteArray> body = fetched();
+    bool took = false;
     for (const ReleaseCheck::Installed &installed : Readers) {
         for (const QByteArray &description : {proxy->answerBytes, body.value_or(QByteArray())}) {
+            const ReleaseCheck check = ReleaseCheck::evaluate(description, installed);
             // What is shown of a release is bounded, whatever it says.
-            if (ReleaseCheck::evaluate(description, installed).info.size() > ReleaseCheck::MaxInfoLength)
+            if (check.info.size() > ReleaseCheck::MaxInfoLength)
                 std::abort();
+            took = took || check.result != ReleaseCheck::Unreadable;
         }
     }
-    return 0;
+    return readerTook(took);
 }

@@ -1,5 +1,7 @@
 // A classic resource file, raw or as a companion file, from the fuzzer's
 // bytes, with the icons and pictures it holds.
+#include "ReaderAnswer.h"
+
 #include "exchange/legacy/readers/ClassicIcons.h"
 #include "exchange/legacy/readers/ClassicResourceFile.h"
 
@@ -12,5 +14,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ClassicResourceFile::fromContents(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (file)
         ClassicIcons::iconRecords(*file, QStringLiteral("Fuzzed Art.rsrc"));
-    return 0;
+    return readerTook(file.has_value());
 }

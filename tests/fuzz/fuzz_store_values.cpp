@@ -3,6 +3,8 @@
 // reader decodes it, once alone and once shared; or a data value written as
 // edits of the one before it. What reads back is written again and must read
 // back the same: every form is lossless.
+#include "ReaderAnswer.h"
+
 #include "platform/store/DataValueEdits.h"
 #include "platform/store/SharedDecodedValues.h"
 #include "platform/store/StoreValueCodec.h"
@@ -25,11 +27,12 @@ QString textOf(QByteArrayView utf8)
     return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(utf8);
 }
 
-void readValue(AttributeType type, bool base64, QByteArrayView text)
+// Whether the value was read.
+bool readValue(AttributeType type, bool base64, QByteArrayView text)
 {
     // The store's tokenizer hands over no text that is not UTF-8.
     if (!text.isValidUtf8())
-        return;
+        return false;
     AttributeDescription attribute;
     attribute.type = type;
     SharedDecodedValues shared;
@@ -42,32 +45,35 @@ void readValue(AttributeType type, bool base64, QByteArrayView text)
     if (decoded.isValid() != alone.isValid())
         std::abort();
     if (!decoded.isValid())
-        return;
+        return false;
     bool written64 = false;
     const QString written = StoreValueCodec::encode(type, decoded, &written64);
     const QVariant reread = StoreValueCodec::decode(type, written, written64);
     bool rewritten64 = false;
     if (!reread.isValid() || StoreValueCodec::encode(type, reread, &rewritten64) != written || rewritten64 != written64)
         std::abort();
+    return true;
 }
 
-void readEdits(QByteArrayView input)
+// Whether the edits were applied.
+bool readEdits(QByteArrayView input)
 {
     const qsizetype scriptStart = input.indexOf('\0');
     const qsizetype givenStart = scriptStart < 0 ? -1 : input.indexOf('\0', scriptStart + 1);
     if (givenStart < 0)
-        return;
+        return false;
     const QByteArray earlier = input.first(scriptStart).toByteArray();
     const QByteArrayView script = input.sliced(scriptStart + 1, givenStart - scriptStart - 1);
     const QByteArrayView given = input.sliced(givenStart + 1);
     const std::optional<QByteArray> value = DataValueEdits::apply(earlier, script, given);
     if (!value)
-        return;
+        return false;
     if (value->size() > earlier.size() + given.size())
         std::abort();
     if (const std::optional<DataValueEdits::Edits> edits = DataValueEdits::between(earlier, *value))
         if (DataValueEdits::apply(earlier, edits->script, edits->given) != value)
             std::abort();
+    return true;
 }
 
 } // namespace
@@ -81,8 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QByteArrayView rest(data + 1, qsizetype(size - 1));
     if (data[0] < 0x80)
-        readValue(AttributeType((data[0] & 0x3f) % TypeCount), data[0] & 0x40, rest);
-    else
-        readEdits(rest);
-    return 0;
+        return readerTook(readValue(AttributeType((data[0] & 0x3f) % TypeCount), data[0] & 0x40, rest));
+    return readerTook(readEdits(rest));
 }

@@ -7,6 +7,7 @@
 // again. Each input gets a document of its own, as a finding must show
 // again on its own.
 #include "FuzzedApplication.h"
+#include "ReaderAnswer.h"
 #include "ToolPrompter.h"
 
 #include "document/CalendarDocument.h"
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const TemplateFile::Contents listed = TemplateFile::readListing(path);
     if (!listed.problem.isEmpty())
-        return 0;
+        return readerTook(false);
     ToolPrompter prompter;
     const ScopedPrompter answering(prompter);
     const std::unique_ptr<CalendarDocument> document = DocumentLifecycle::makeUntitledDocument();
@@ -70,5 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     applyTo(*document, listed.dictionary, TemplateTarget::CurrentLayout);
     applyTo(*document, listed.dictionary, TemplateTarget::NewLayout);
     DocumentLifecycle::close(*document);
-    return 0;
+    return readerTook(true);
 }

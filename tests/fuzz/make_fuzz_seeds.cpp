@@ -7,9 +7,10 @@
 // carry them (archive); a template of the document's layout (template);
 // its events, elements and a day's look as the clipboard carries them
 // (clipboard); JPEG photos (jpeg); pictures of each format whose header is
-// read undecoded (pictures); calendar servers' answers (dav); cards (vcf)
-// and event text files (txt, csv), which the files the tests read add to
-// where they are built.
+// read undecoded (pictures); calendar servers' answers (dav); cards (vcf),
+// event text files (txt, csv, tab and without an extension, other) and
+// calendar files (ics), which the files the tests read add to for
+// scripts/run-fuzzers.sh. Every folder a harness names is made here.
 #include "support/ExifOrientation.h"
 #include "support/FuzzSeeds.h"
 #include "support/JpegBytes.h"
@@ -31,6 +32,8 @@
 #include "elements/tokens/DateTokenKinds.h"
 #include "elements/tokens/OVDateToken.h"
 #include "elements/tokens/TokenString.h"
+#include "exchange/dates/LocaleDatePatterns.h"
+#include "exchange/eventfile/EventFileWriter.h"
 #include "grids/DayLayout.h"
 #include "grids/Grid.h"
 #include "model/DisplayStyle.h"
@@ -405,15 +408,48 @@ END:VCALENDAR
     writeAnswer("trailing", "<d:multistatus xmlns:d=\"DAV:\"/>\n<d:multistatus xmlns:d=\"DAV:\"/>");
 }
 
+// The document's events as the program's export writes them, in each form
+// and under each name's extension the import takes (none: as a mail
+// attachment may come).
+void writeEventTextSeeds(const QDir &root, const SeedDocument &seed)
+{
+    const QList<EventFileWriter::ExportedEvent> events = EventFileWriter::exportedEvents(*seed.document->calendar());
+    for (const auto &[kind, format] : {std::pair{"txt", EventFileFormat::TabSeparated},
+                                       std::pair{"tab", EventFileFormat::TabSeparated},
+                                       std::pair{"csv", EventFileFormat::CommaSeparated},
+                                       std::pair{"other", EventFileFormat::CommaSeparated}}) {
+        const EventFileWriter writer(format, LocaleDatePatterns::forWriting(QLocale(QLocale::English, QLocale::UnitedStates)));
+        QString text = QChar(QChar::ByteOrderMark) + writer.header();
+        for (const EventFileWriter::ExportedEvent &event : events)
+            writer.appendRow(text, event);
+        writeSeed(root.filePath(QLatin1String(kind)), QStringLiteral("exported"), text.toUtf8());
+    }
+}
+
 void writeTextSeeds(const QDir &root)
 {
     writeSeed(root.filePath("vcf"), "cards", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane;;;\r\nFN:Jane Doe\r\n"
                                             "BDAY:1970-03-12\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:4.0\r\n"
                                             "FN:John\r\nBDAY:--0415\r\nANNIVERSARY:19990601\r\nEND:VCARD\r\n");
-    writeSeed(root.filePath("txt"), "events", "Start Date\tEnd Date\tTitle\n3/12/2008\t3/12/2008\tDentist\n"
-                                             "3/14/2008 10:30 AM\t3/14/2008 11:30 AM\tLunch & talk\n");
-    writeSeed(root.filePath("csv"), "events", "\"Start Date\",\"End Date\",\"Title\"\r\n"
-                                             "\"2008-03-12\",\"2008-03-13\",\"Trip, \"\"long\"\"\"\r\n");
+    // Calendars in the shapes that lead furthest into the reading: a zone
+    // of its own, a series with a date left out and one moved, an event
+    // folded across lines, another lasting days, and one never ended.
+    writeSeed(root.filePath("ics"), "series",
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//seeds//EN\r\nBEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
+              "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nDTSTART:19700329T020000\r\n"
+              "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\n"
+              "TZOFFSETTO:+0100\r\nDTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+              "END:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:choir\r\nDTSTAMP:20080101T000000Z\r\n"
+              "DTSTART;TZID=Europe/Berlin:20080304T193000\r\nDURATION:PT2H\r\nSUMMARY:Choir\r\n"
+              "RRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20081230T183000Z\r\nEXDATE;TZID=Europe/Berlin:20080325T193000\r\n"
+              "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:choir\r\nDTSTAMP:20080101T000000Z\r\n"
+              "RECURRENCE-ID;TZID=Europe/Berlin:20080401T193000\r\nDTSTART;TZID=Europe/Berlin:20080402T193000\r\n"
+              "DURATION:PT2H\r\nSUMMARY:Choir (moved)\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    writeSeed(root.filePath("ics"), "events",
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//seeds//EN\r\nBEGIN:VEVENT\r\nUID:trip\r\n"
+              "DTSTART;VALUE=DATE:20080312\r\nDTEND;VALUE=DATE:20080316\r\nSUMMARY:Trip to the\r\n  coast\\, at last\r\n"
+              "DESCRIPTION:Pack\\nthe tent\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:open\r\n"
+              "DTSTART:20080320T090000Z\r\nSUMMARY:Never ended\r\n");
 }
 
 } // namespace
@@ -441,5 +477,6 @@ int main(int argc, char *argv[])
     writePictureSeeds(root);
     writeDavSeeds(root);
     writeTextSeeds(root);
+    writeEventTextSeeds(root, seed);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/values/CalendarDate.h"
+#include "support/Polling.h"
 
 #include <QList>
 #include <QProcess>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 
 // One series to expand: its first day, its rule (the text after "RRULE:"),
@@ -21,9 +23,10 @@ struct RuleQuery
 };
 
 // The days of each series as python3-dateutil reads its rule
-// (rule_days.py, one run for them all): an expansion the program's own does
-// not share. None where python3 or dateutil is missing (the script then
-// says it skipped); a script that fails otherwise fails the test as well.
+// (rule_days.py, one run for them all, by the system's own Python, whatever
+// Python comes first on the path): an expansion the program's own does not
+// share. None, with a line saying why, where that Python or its dateutil is
+// missing; a script that fails otherwise fails the test as well.
 inline std::optional<QList<QList<CalendarDate>>> ruleDaysElsewhere(const QList<RuleQuery> &queries)
 {
     QByteArray input;
@@ -34,12 +37,19 @@ inline std::optional<QList<QList<CalendarDate>>> ruleDaysElsewhere(const QList<R
         input += fields.join(u'\t').toUtf8() + '\n';
     }
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral(RULE_DAYS_SCRIPT)});
+    python.start(QStringLiteral(SYSTEM_PYTHON), {QStringLiteral(RULE_DAYS_SCRIPT)});
+    if (!python.waitForStarted(Polling::HangCapMilliseconds)) {
+        std::cout << SYSTEM_PYTHON " does not run: " << python.errorString().toStdString() << std::endl;
+        return std::nullopt;
+    }
     python.write(input);
     python.closeWriteChannel();
     constexpr int Skipped = 77;
-    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
-        if (python.exitCode() != Skipped)
+    if (!python.waitForFinished(Polling::HangCapMilliseconds) || python.exitStatus() != QProcess::NormalExit
+        || python.exitCode() != 0) {
+        if (python.exitCode() == Skipped)
+            std::cout << python.readAllStandardOutput().toStdString() << std::flush;
+        else
             ADD_FAILURE() << "rule_days.py: " << python.readAllStandardError().toStdString();
         return std::nullopt;
     }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "support/EndsWithTest.h"
+#include "support/Polling.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 
 #include <csignal>
 #include <functional>
@@ -53,24 +54,33 @@ inline bool holds(const QProcess &server, const QByteArray &socket)
     return false;
 }
 
-// True once the server itself listens on `port`, within `milliseconds`. A
-// port that another test's server took between freePort() and the start is
-// not taken for this one's: connecting would reach the other server.
-inline bool waitUntilListening(const QProcess &server, int port, int milliseconds = 10000)
+// Whether the process still runs, as the system tells now: the QProcess
+// learns of an end only in an event loop or a wait of its own.
+inline bool stillRuns(const QProcess &process)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < milliseconds && server.state() == QProcess::Running) {
-        const QByteArray socket = listeningSocket(port);
-        if (!socket.isEmpty() && holds(server, socket)) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-            if (probe.waitForConnected(200))
-                return true;
-        }
-        QThread::msleep(50);
-    }
-    return false;
+    return processRuns(process.processId());
+}
+
+// True once the server itself listens on `port`, false when it ended first
+// or did not within `cap`: starting takes a loaded machine many times its
+// half second of processor time, so the cap is for a hang. A port that
+// another test's server took between freePort() and the start is not taken
+// for this one's: connecting would reach the other server.
+inline bool waitUntilListening(const QProcess &server, int port, int cap = Polling::HangCapMilliseconds)
+{
+    bool listening = false;
+    Polling::until(
+        [&] {
+            const QByteArray socket = listeningSocket(port);
+            if (!socket.isEmpty() && holds(server, socket)) {
+                QTcpSocket probe;
+                probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+                listening = probe.waitForConnected(Polling::HangCapMilliseconds);
+            }
+            return listening || !stillRuns(server);
+        },
+        Polling::Events::LeftWaiting, std::chrono::milliseconds(cap));
+    return listening;
 }
 
 // Asks the server to end, and ends it when it does not within 5 s.
@@ -87,14 +97,15 @@ inline void stop(QProcess &server)
 }
 
 // Starts the server with `launch` on a free port, and on another when it
-// does not come to listen on the first (another server took it meanwhile).
+// ends without listening on the first (another server took it meanwhile).
 // Returns the port it listens on, or 0.
 inline int startOnFreePort(QProcess &server, const std::function<void(int port)> &launch)
 {
+    endWithTest(server);
     for (int attempt = 0; attempt < 4; ++attempt) {
         const int port = freePort();
         launch(port);
-        if (server.waitForStarted(10000) && waitUntilListening(server, port))
+        if (server.waitForStarted(Polling::HangCapMilliseconds) && waitUntilListening(server, port))
             return port;
         stop(server);
     }

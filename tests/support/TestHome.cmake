@@ -1,14 +1,26 @@
-# The two ends of the tests' home (see tests/CMakeLists.txt):
-#   cmake -DHOME_FOLDER=DIR -DSTEP=Emptied -P TestHome.cmake      before the tests
-#   cmake -DHOME_FOLDER=DIR -DSTEP=LeftAsItWas -P TestHome.cmake  after them
+# The two ends of the tests' home and temporary folder (see tests/CMakeLists.txt):
+#   cmake -DHOME_FOLDER=DIR -DTEMPORARY_FOLDER=DIR -DSTEP=Emptied -P TestHome.cmake      before the tests
+#   cmake -DHOME_FOLDER=DIR -DTEMPORARY_FOLDER=DIR -DSTEP=LeftAsItWas -P TestHome.cmake  after them
 if(STEP STREQUAL "Emptied")
-    file(REMOVE_RECURSE ${HOME_FOLDER})
-    file(MAKE_DIRECTORY ${HOME_FOLDER})
+    foreach(folder ${HOME_FOLDER} ${TEMPORARY_FOLDER})
+        file(REMOVE_RECURSE ${folder})
+        file(MAKE_DIRECTORY ${folder})
+    endforeach()
 elseif(STEP STREQUAL "LeftAsItWas")
     file(GLOB_RECURSE written LIST_DIRECTORIES true RELATIVE ${HOME_FOLDER} ${HOME_FOLDER}/*)
+    file(GLOB left LIST_DIRECTORIES true RELATIVE ${TEMPORARY_FOLDER} ${TEMPORARY_FOLDER}/*)
+    file(REMOVE_RECURSE ${TEMPORARY_FOLDER})
+    set(faults "")
     if(written)
         list(JOIN written "\n  " listed)
-        message(FATAL_ERROR "Tests wrote into the home they were given (${HOME_FOLDER}):\n  ${listed}")
+        string(APPEND faults "Tests wrote into the home they were given (${HOME_FOLDER}):\n  ${listed}\n")
+    endif()
+    if(left)
+        list(JOIN left "\n  " listed)
+        string(APPEND faults "Tests left this in their temporary folder (${TEMPORARY_FOLDER}), now removed:\n  ${listed}\n")
+    endif()
+    if(faults)
+        message(FATAL_ERROR "${faults}")
     endif()
 else()
     message(FATAL_ERROR "Unknown step: ${STEP}")

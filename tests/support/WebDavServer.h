@@ -20,7 +20,7 @@ public:
     static constexpr const char *User = "alice";
     static constexpr const char *Password = "s3cret-Pw";
 
-    // Started and answering within 10 s, or isRunning() is false.
+    // Started and answering, or isRunning() is false (see ServerProcess.h).
     WebDavServer()
     {
         QDir(m_folder.path()).mkpath(QStringLiteral("root"));

@@ -96,7 +96,11 @@ wall-Landscape | wall-Portrait)
     ;;
 esac
 if command -v java >/dev/null; then
+    # Java keeps its figures in hsperfdata_USER of the system's temporary
+    # folder, whatever TMPDIR says, and leaves the folder there: it keeps
+    # none, and what else it writes goes to the check's own folder.
     # shellcheck disable=SC2086
-    java -jar "$modules/vnu-jar/build/dist/vnu.jar" --errors-only --skip-non-html $validated
+    java -XX:-UsePerfData -Djava.io.tmpdir="$TMPDIR" -jar "$modules/vnu-jar/build/dist/vnu.jar" --errors-only \
+        --skip-non-html $validated
     echo "validated"
 fi

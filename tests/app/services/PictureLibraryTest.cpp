@@ -4,7 +4,9 @@
 #include "support/CalendarDocumentFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
+#include "support/Polling.h"
 #include "support/QuietWindowHost.h"
+#include "support/SanitizerAllowance.h"
 
 #include "editing/CalendarView.h"
 #include "editing/DisplayItemController.h"
@@ -228,13 +230,14 @@ TEST(PictureBrowser, LooksThroughFoldersOffTheMainThreadWithinItsBounds)
     qint64 started = threadTime();
     PictureThumbnails::picturesIn({many.path()});
     // Looking into every one of them takes some 500 ms; the bound, some 10.
-    EXPECT_LT(threadTime() - started, 250) << "looked at no more entries than the bound";
+    // A sanitized build is slower at both.
+    EXPECT_LT(threadTime() - started, 250 * SanitizerAllowance::WorkFactor) << "looked at no more entries than the bound";
 
     PictureBrowser browser({many.path(), root.filePath(QStringLiteral("a"))});
     started = threadTime();
     browser.showBrowser();
-    EXPECT_LT(threadTime() - started, 100) << "the main thread only starts the look";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.isLoading(); }, 20000));
+    EXPECT_LT(threadTime() - started, 100 * SanitizerAllowance::WorkFactor) << "the main thread only starts the look";
+    ASSERT_TRUE(Polling::until([&] { return !browser.isLoading(); }, Polling::Events::Handled));
     ASSERT_EQ(browser.list().count(), 2) << "each folder has bounds of its own";
     EXPECT_EQ(browser.list().item(0)->data(PictureThumbnailList::PathRole), root.filePath(QStringLiteral("a/b/c/Shallow.png")));
 }

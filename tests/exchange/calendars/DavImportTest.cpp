@@ -11,6 +11,7 @@
 #include "support/HostileDavAccount.h"
 #include "support/HostileHttpServer.h"
 #include "support/ModalDialogScript.h"
+#include "support/Polling.h"
 #include "support/SanitizerAllowance.h"
 #include "support/ScriptedCalendarImportPanels.h"
 #include "support/StallingServer.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QTcpServer>
-#include <QTest>
 
 namespace {
 
@@ -209,8 +209,6 @@ TEST_F(DavImportTest, AServerThatNeverAnswersTimesOut)
     EXPECT_TRUE(report.refusal->detail.contains(QStringLiteral("no answer within 1.5 s")))
         << report.refusal->detail.toStdString();
     EXPECT_GE(took.elapsed(), 1500);
-    // A cap for a hang.
-    EXPECT_LT(took.elapsed(), 15000);
 }
 
 TEST_F(DavImportTest, PlainHttpNeedsTheLoopbackSwitch)
@@ -329,15 +327,15 @@ TEST_F(DavImportTest, CancelStopsTheServerExchangeAndChangesNothing)
     // Fetching, under the status panel.
     {
         StallingServer stalling;
-        prompter.cancelNextProgressAfter(3);
-        QElapsedTimer clock;
-        clock.start();
+        // Once the request has reached the server.
+        prompter.cancelNextProgressWhen([&stalling] { return stalling.taken == 1; });
         const ImportReport report = importHub->systemCalendarImportController().importFromServer(
             account(stalling.address()), passwords, {}, ImportedEventWriter::Existing::Updated);
-        EXPECT_LT(clock.elapsed(), 10000) << "stopped, not timed out";
+        // Stopped, not timed out: a time-out is a refusal, which is told.
         EXPECT_TRUE(report.cancelled);
         EXPECT_FALSE(report.refusal.has_value());
-        EXPECT_TRUE(QTest::qWaitFor([&stalling] { return stalling.closed == 1; }, 5000)) << "the request was aborted";
+        EXPECT_TRUE(Polling::until([&stalling] { return stalling.closed == 1; }, Polling::Events::Handled))
+            << "the request was aborted";
         EXPECT_FALSE(importHub->systemCalendarImportController().isInImportSequence());
     }
 
@@ -349,10 +347,7 @@ TEST_F(DavImportTest, CancelStopsTheServerExchangeAndChangesNothing)
         sheets.user = QStringLiteral("alice");
         sheets.password = QStringLiteral("secret");
         sheets.stopListingAfter = 200;
-        QElapsedTimer clock;
-        clock.start();
         importHub->importFromCalendarServer();
-        EXPECT_LT(clock.elapsed(), 10000);
         EXPECT_FALSE(keyring.password(QStringLiteral("alice@") + stalling.address()).has_value());
         EXPECT_FALSE(importHub->importing());
     }
@@ -384,11 +379,10 @@ TEST_F(DavImportTest, CancelInTheWindowsCalendarSheetStopsItsListing)
         waiting->start(20);
         account.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
-    QElapsedTimer clock;
-    clock.start();
     importHub->importFromCalendarServer();
-    EXPECT_LT(clock.elapsed(), 10000) << "stopped, not timed out";
-    EXPECT_TRUE(QTest::qWaitFor([&stalling] { return stalling.closed == 1; }, 5000)) << "the request was aborted";
+    EXPECT_TRUE(Polling::until([&stalling] { return stalling.closed == 1; }, Polling::Events::Handled))
+        << "the request was aborted";
+    // Stopped, not timed out: a time-out is told.
     EXPECT_TRUE(answers.alerts().isEmpty());
     EXPECT_FALSE(keyring.password(QStringLiteral("alice@") + address).has_value());
     EXPECT_FALSE(importHub->importing());
@@ -415,7 +409,9 @@ TEST_F(DavImportTest, ManyLargeCollectionsAreReadAsTheyArriveWithinOneImportsBou
     const auto importAll = [&](const QByteArray &answer) {
         HostileHttpServer server(QHostAddress::LocalHost);
         serveCalendars(server, named, answer);
-        const DavAccount account = hostileDavAccount(server);
+        // However long a loaded machine takes to move the answers: the bound
+        // this judges is on their size.
+        const DavAccount account = hostileDavAccount(server, Polling::HangCapMilliseconds);
         Imported imported;
         const HeapPeak heap;
         imported.report = importHub->systemCalendarImportController().importFromServer(

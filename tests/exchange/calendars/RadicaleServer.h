@@ -15,7 +15,7 @@ public:
     static constexpr const char *User = "alice";
     static constexpr const char *Password = "secret";
 
-    // Started and answering within 10 s, or isRunning() is false.
+    // Started and answering, or isRunning() is false (see ServerProcess.h).
     RadicaleServer(const QString &certificate = {}, const QString &key = {});
     ~RadicaleServer();
     RadicaleServer(const RadicaleServer &) = delete;

@@ -20,9 +20,11 @@ the system knows keeps its times as written. An all-day event is listed on
 each of its days, a timed one on the day it starts; a title is the summary,
 then " : " and the description where there is one.
 
-usage: check_calendar_files.py [--share K/N] [--zone NAME] IMPORT_EVENTS FOLDER...
+usage: check_calendar_files.py [--share K/N] [--corpus FOLDER] [--zone NAME] IMPORT_EVENTS FOLDER...
 With --share, only the K-th of N shares of the files (in name order, every
-N-th from the K-th), so that N runs side by side check them all.
+N-th from the K-th), so that N runs side by side check them all. Each FOLDER
+must hold calendar files; the corpus FOLDER is read where there is one, and
+said to be missing where not.
 Exits 77 (skipped) when python3-icalendar or python3-dateutil is missing.
 """
 
@@ -418,8 +420,12 @@ def main():
     global HERE
     arguments = sys.argv[1:]
     share, shares = 1, 1
-    if arguments[:1] == ["--share"] and len(arguments) > 1:
-        share, shares = (int(number) for number in arguments[1].split("/"))
+    corpus = None
+    while arguments[:1] in (["--share"], ["--corpus"]) and len(arguments) > 1:
+        if arguments[0] == "--share":
+            share, shares = (int(number) for number in arguments[1].split("/"))
+        else:
+            corpus = arguments[1]
         arguments = arguments[2:]
     if arguments[:1] == ["--zone"] and len(arguments) > 1:
         HERE = zoneinfo.ZoneInfo(arguments[1])
@@ -427,11 +433,20 @@ def main():
     if len(arguments) < 2 or not 1 <= share <= shares:
         print(__doc__)
         return 2
-    tool = arguments[0]
+    tool, folders = arguments[0], arguments[1:]
+    if corpus is not None:
+        if os.path.isdir(corpus):
+            folders.append(corpus)
+        else:
+            print("no calendar corpus at %s: its files are not read" % corpus)
     files = []
-    for folder in arguments[1:]:
-        for root, _, names in os.walk(folder):
-            files.extend(os.path.join(root, name) for name in names if name.lower().endswith(".ics"))
+    for folder in folders:
+        found = [os.path.join(root, name) for root, _, names in os.walk(folder)
+                 for name in names if name.lower().endswith(".ics")]
+        if not found:
+            print("%s holds no calendar files" % folder)
+            return 1
+        files.extend(found)
     files = sorted(files)[share - 1::shares]
     failures = 0
     home = tempfile.TemporaryDirectory()

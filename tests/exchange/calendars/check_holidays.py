@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The shipped holiday lists are what their rules give, every date set from
 Easter agrees with python3-dateutil's easter for each year, and the UK list
-holds the holidays that were moved or added once."""
+holds the holidays that were moved or added once.
+
+Exits 77 (skipped) when python3-dateutil is missing."""
 
 import datetime
 import os
@@ -9,7 +11,11 @@ import re
 import subprocess
 import sys
 
-from dateutil.easter import easter
+try:
+    from dateutil.easter import easter
+except ImportError as missing:
+    print("skipped: %s (install python3-dateutil)" % missing)
+    sys.exit(77)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 OFFSETS = {"Easter Sunday": 0, "Good Friday": -2, "Easter Monday": 1, "Ash Wednesday": -46, "Ascension Day": 39,

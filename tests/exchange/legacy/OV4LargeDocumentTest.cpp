@@ -241,8 +241,11 @@ TEST_F(OV4LargeDocumentTest, TheWorkGrowsAsTheEventsDoAndACancelAsTheyAreHandedO
     EXPECT_TRUE(prompter.alerts().empty());
     EXPECT_LT(prompter.longestWorkUnseen(), 1s);
     // Taking back a hundred thousand events is work of its own, a fraction
-    // of their making.
-    EXPECT_LT(spent - work[100000], 2s) << "the import went on after Cancel";
+    // of their making: an import that went on after Cancel would take as
+    // long again, in any build.
+    EXPECT_LT(spent - work[100000], work[100000] / 2)
+        << "the import went on after Cancel: " << (spent - work[100000]).count() << " ms after "
+        << work[100000].count() << " ms";
 
     EXPECT_LT(work[50000], 10 * work[10000]) << work[10000].count() << " ms for 10,000 events";
     EXPECT_LT(work[100000], 20 * work[10000]) << work[10000].count() << " ms for 10,000 events";

@@ -59,9 +59,13 @@ PictureShrinker::Options fakeTool(std::chrono::milliseconds limit = 20s, int thr
     return {QStringLiteral(FAKE_PNGCRUSH_PATH), limit, threads};
 }
 
+// How long the waits for the tools are let go on, in the tests that do not
+// judge them: a bound that ends a wait is far short of it.
+constexpr std::chrono::milliseconds LongWait = 60s;
+
 void waitAll(PictureShrinker &shrinker)
 {
-    shrinker.waitForAll(60s, [](int, int) { return true; });
+    shrinker.waitForAll(LongWait, [](int, int) { return true; });
 }
 
 class PictureShrinkerTest : public ::testing::Test
@@ -134,20 +138,20 @@ TEST_F(PictureShrinkerTest, AToolThatHangsIsKilledAtItsLimitAndThePictureGoesInP
     PictureShrinker shrinker(fakeTool(300ms));
     shrinker.shrink(unshrunk(), final);
     waitAll(shrinker);
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), LongWait.count() / 2) << "the tool was left to the end of the wait";
     EXPECT_EQ(QImage(final).convertToFormat(QImage::Format_ARGB32), picture);
 }
 
 TEST_F(PictureShrinkerTest, TheWaitsEndAtItsLimitAndLeavesEveryPictureInPlace)
 {
     const FakeToolEnvironment environment("hang");
-    PictureShrinker shrinker(fakeTool(60s, 1));
+    PictureShrinker shrinker(fakeTool(LongWait, 1));
     for (int i = 0; i < 3; ++i)
         shrinker.shrink(unshrunk(QStringLiteral("tmp_%1.png").arg(i)), path(QStringLiteral("%1.png").arg(i)));
     QElapsedTimer clock;
     clock.start();
     shrinker.waitForAll(400ms, [](int, int) { return true; });
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), LongWait.count() / 2) << "the wait went on to the tools' own limit";
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(QImage(path(QStringLiteral("%1.png").arg(i))).convertToFormat(QImage::Format_ARGB32), picture) << i;
 }

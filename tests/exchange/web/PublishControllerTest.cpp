@@ -155,7 +155,13 @@ TEST_F(PublishControllerTest, TheStatusButtonCancelsTheUploadAndTheSheetSaysHowF
     WebExportSettings unused;
     ASSERT_TRUE(publisher.runPublishOptions(unused, {}, nullptr));
 
-    script.cancelNextProgressAfter(3);
+    // Cancel, once as many uploads as may be on their way at once have
+    // reached the server, which never answers them.
+    script.cancelNextProgressWhen([&] {
+        return std::count_if(files.cbegin(), files.cend(), [&](const QString &file) {
+                   return stalling.requestCount(QStringLiteral("/site/") + file) > 0;
+               }) >= PublishTask::MostInFlight;
+    });
     script.answerAlert(AlertAnswer::First);
     publisher.startUpload(site(QStringLiteral("index.html")), files);
 
@@ -205,8 +211,16 @@ TEST_F(PublishControllerTest, CancellingTheRunWhileFilesAreInFlightPublishesNoth
         return files;
     };
     const QStringList before = filesIn(runFolder);
-    script.cancelNextProgressAfter(1000000); // the export's own showing of the panel runs to its end
-    script.cancelNextProgressAfter(6);       // the upload's: Cancel pressed about 300 ms in
+    // The export's own showing of the panel runs to its end; the upload's
+    // is cancelled once every place is held by a picture on its way, which
+    // never arrives: from then on nothing can start, or arrive.
+    const auto picturesOnTheirWay = [&] {
+        const QStringList asked = stalling.requestedPaths();
+        return std::count_if(asked.cbegin(), asked.cend(),
+                             [&](const QString &path) { return !path.endsWith(u'/') && !isPage(path); });
+    };
+    script.runNextProgressThrough();
+    script.cancelNextProgressWhen([&] { return picturesOnTheirWay() >= PublishTask::MostInFlight; });
     script.answerAlert(AlertAnswer::First);
     exportHub->exportAndPublishToWeb();
     EXPECT_EQ(script.unansweredCount(), 0);

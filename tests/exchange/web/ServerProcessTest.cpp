@@ -11,7 +11,7 @@ TEST(ServerProcess, APortAnotherProcessListensOnIsNotTakenForTheServers)
 {
     QProcess other;
     const int port = ServerProcess::startOnFreePort(other, [&other](int free) {
-        other.start(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
+        other.start(QStringLiteral(SYSTEM_PYTHON), {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"),
                                                 QStringLiteral("127.0.0.1"), QString::number(free)});
     });
     ASSERT_NE(port, 0);
