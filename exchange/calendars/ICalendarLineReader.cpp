@@ -1,5 +1,6 @@
 #include "exchange/calendars/ICalendarLineReader.h"
 
+#include "exchange/calendars/LibicalOwned.h"
 #include "exchange/calendars/UnreadableValueMark.h"
 #include "model/RecurrenceRuleLimits.h"
 
@@ -138,7 +139,11 @@ void ICalendarLineReader::markUnfitRule(std::string &line)
     if (valueStart == std::string::npos)
         return;
     const QString rule = QString::fromUtf8(line.data() + valueStart, qsizetype(line.size() - valueStart));
-    if (RecurrenceRuleLimits::partOutOfRange(rule, std::numeric_limits<short>::max()).isNull())
+    if (RecurrenceRuleLimits::refusedPart(rule, std::numeric_limits<short>::max()).isNull())
+        return;
+    // One libical cannot read either (COUNT=0) it marks itself, as a parse
+    // of the whole text does.
+    if (OwnedRecurrence(line.c_str() + valueStart).rule().freq == ICAL_NO_RECURRENCE)
         return;
     line = "X-LIC-ERROR;X-LIC-ERRORTYPE=VALUE-PARSE-ERROR:" +
            UnreadableValueMark::text(ICAL_RRULE_PROPERTY, ICAL_RECUR_VALUE);
