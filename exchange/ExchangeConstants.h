@@ -21,6 +21,8 @@ inline const QString ImportInvalidRowsMsg = QStringLiteral("ImportInvalidRowsMsg
 inline const QString ImportInvalidEventsMsg = QStringLiteral("ImportInvalidEventsMsg");
 inline const QString ImportDroppedLinesMsg = QStringLiteral("ImportDroppedLinesMsg");
 inline const QString ImportDroppedRulesMsg = QStringLiteral("ImportDroppedRulesMsg");
+// Takes the most dates a source lists and the list of line numbers.
+inline const QString ImportDatesLeftOutMsg = QStringLiteral("ImportDatesLeftOutMsg");
 inline const QString ImportReplacedEventsMsg = QStringLiteral("ImportReplacedEventsMsg");
 inline const QString ImportEndsBeforeStartsMsg = QStringLiteral("ImportEndsBeforeStartsMsg");
 // Takes the longest title kept and the list of line numbers.

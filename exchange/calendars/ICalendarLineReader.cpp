@@ -60,8 +60,9 @@ bool canBeGivenToLibical(const std::string &line)
 
 } // namespace
 
-ICalendarLineReader::ICalendarLineReader(QByteArrayView text)
+ICalendarLineReader::ICalendarLineReader(QByteArrayView text, std::function<bool()> stopped)
     : m_text(text)
+    , m_stopped(std::move(stopped))
     , m_lastLineFeed(text.lastIndexOf('\n'))
 {
 }
@@ -73,16 +74,46 @@ bool ICalendarLineReader::next(std::string &line)
         m_pieces.pop_front();
         return true;
     }
-    for (;;) {
+    for (int passedOver = 1;; ++passedOver) {
         if (m_position >= m_text.size())
             return false;
+        if (passedOver % LinesBetweenStopChecks == 0 && m_stopped && m_stopped())
+            return false;
         takeLine(line);
-        if (canBeGivenToLibical(line))
+        if (!canBeGivenToLibical(line))
+            m_droppedLines.append(m_lineNumber);
+        else if (takeListedDates(line))
             break;
-        m_droppedLines.append(m_lineNumber);
     }
     splitLongDateList(line);
     markUnfitRule(line);
+    return true;
+}
+
+bool ICalendarLineReader::takeListedDates(std::string &line)
+{
+    if (!namedOneOf(line, {"EXDATE", "RDATE"}))
+        return true;
+    const size_t valueStart = valueStartOf(line);
+    if (valueStart == std::string::npos)
+        return true;
+    if (m_listedDatesLeft == 0) {
+        m_datesLeftOutLines.append(m_lineNumber);
+        return false;
+    }
+    // Kept up to the comma after the last date there is room for.
+    qsizetype listed = 1;
+    for (size_t index = valueStart; index < line.size(); ++index) {
+        if (line[index] != ',')
+            continue;
+        if (listed == m_listedDatesLeft) {
+            line.resize(index);
+            m_datesLeftOutLines.append(m_lineNumber);
+            break;
+        }
+        ++listed;
+    }
+    m_listedDatesLeft -= listed;
     return true;
 }
 

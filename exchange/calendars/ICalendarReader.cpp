@@ -301,8 +301,12 @@ private:
         ImportedEvent event = group.master->fields.asEvent(uid, group.line, times);
         QList<CalendarDate> exceptions;
         for (icalproperty *exdate = icalcomponent_get_first_property(master, ICAL_EXDATE_PROPERTY); exdate;
-             exdate = icalcomponent_get_next_property(master, ICAL_EXDATE_PROPERTY))
+             exdate = icalcomponent_get_next_property(master, ICAL_EXDATE_PROPERTY)) {
+            // A series may leave out a million dates: Cancel is heard among them.
+            if (m_budget.stopped())
+                return;
             exceptions.append(times.date(exdate, timeAsWritten(exdate)));
+        }
         for (const ReadEvent *changed : group.overrides) {
             const CalendarDate original = group.original(*changed, times);
             if (isCancelled(changed->component)) {
@@ -384,6 +388,7 @@ ImportedCalendar ICalendarReader::read(const QByteArray &written, const Calendar
         reading.readCalendar(calendar);
     reading.finish(parsed.unfinishedEvents());
     result.droppedLines = parsed.droppedLines();
+    result.datesLeftOutLines = parsed.datesLeftOutLines();
     if (result.events.isEmpty() && !parsed.unfinishedEvents().isEmpty()) {
         // Every event the text begins is left open: it is damaged, not empty.
         result.refusal = QStringLiteral("events left open");

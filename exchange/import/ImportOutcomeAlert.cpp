@@ -1,6 +1,7 @@
 #include "exchange/import/ImportOutcomeAlert.h"
 
 #include "exchange/ExchangeConstants.h"
+#include "exchange/calendars/ICalendarLineReader.h"
 #include "exchange/import/ImportReport.h"
 #include "exchange/import/ImportTexts.h"
 #include "exchange/import/ImportedTitle.h"
@@ -62,6 +63,10 @@ QStringList ImportOutcomeAlert::whatWasLeftOut(const ImportReport &report)
         linesText(report.invalidPlaces == ImportReport::Places::Events ? ImportInvalidEventsMsg : ImportInvalidRowsMsg,
                   report.invalidLines),
         linesText(ImportDroppedLinesMsg, report.droppedLines), linesText(ImportDroppedRulesMsg, report.droppedRuleLines)};
+    if (!report.datesLeftOutLines.isEmpty())
+        details.append(stringWithFormat(ovString(ImportDatesLeftOutMsg),
+                                        {ImportTexts::number(ICalendarLineReader::MostListedDates),
+                                         ImportTexts::namedNumbers(report.datesLeftOutLines)}));
     details.append(cutSeriesTexts(report.cutSeries));
     details.append(leftOutText(report));
     details.append(ImportTexts::collectionsElsewhere(report.collectionsElsewhere));

@@ -10,7 +10,8 @@ struct ImportReport;
 // Tells the user, when an import has ended, what it could not bring in: that
 // the source held no events (the title naming the source), that events lay
 // before the calendar's start and were left out, which rows could not be
-// read, which repeat rules were dropped, which series were cut short and
+// read, which repeat rules were dropped, which lines listed dates past what
+// one import reads, which series were cut short and
 // which brought no copies, which events were left out as the import was
 // cut short, and which calendars of a server account another server keeps;
 // and what came in other than written (events given again, ends before
