@@ -51,3 +51,8 @@ inline const QString ImportCostlyZonesMsg = QStringLiteral("ImportCostlyZonesMsg
 // another server keeps.
 inline const QString ImportCollectionsElsewhereMsg = QStringLiteral("ImportCollectionsElsewhereMsg");
 inline const QString ImportOneCollectionElsewhereMsg = QStringLiteral("ImportOneCollectionElsewhereMsg");
+// An import the user stopped, which kept what it made: the title takes the
+// file's name, the texts the number of events that came in.
+inline const QString ImportStoppedTitle = QStringLiteral("ImportStoppedTitle");
+inline const QString ImportStoppedMsg = QStringLiteral("ImportStoppedMsg");
+inline const QString ImportStoppedOneMsg = QStringLiteral("ImportStoppedOneMsg");

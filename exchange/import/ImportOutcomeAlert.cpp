@@ -76,8 +76,12 @@ QStringList ImportOutcomeAlert::whatWasLeftOut(const ImportReport &report)
 
 void ImportOutcomeAlert::present(const ImportReport &report, const QString &sourceName, QWidget *window)
 {
-    if (report.cancelled || report.refusal)
+    if (report.refusal)
         return;
+    if (report.cancelled) {
+        presentStopped(report.created + report.updated, sourceName, window);
+        return;
+    }
     QStringList details = whatWasLeftOut(report);
     // Events that came in, but not as they were written.
     QStringList changes{linesText(ImportReplacedEventsMsg, report.replacedLines),
@@ -117,6 +121,20 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
         return;
     }
     alert.informativeText = (details + changes).join(QStringLiteral("\n\n"));
+    Prompter::current().runAlert(alert);
+}
+
+void ImportOutcomeAlert::presentStopped(qint64 cameIn, const QString &sourceName, QWidget *window)
+{
+    if (cameIn == 0)
+        return;
+    AlertRequest alert;
+    alert.window = window;
+    alert.buttons = {ovString(QStringLiteral("OK"))};
+    alert.style = AlertStyle::Informational;
+    alert.messageText = stringWithFormat(ovString(ImportStoppedTitle), {sourceName});
+    alert.informativeText =
+        ImportTexts::counted(ImportStoppedOneMsg, ImportStoppedMsg, cameIn, {ImportTexts::number(cameIn)});
     Prompter::current().runAlert(alert);
 }
 

@@ -16,12 +16,17 @@ struct ImportReport;
 // cut short, and which calendars of a server account another server keeps;
 // and what came in other than written (events given again, ends before
 // starts, cut titles, series as copies, zones not known or too costly to
-// read). Lists name their first items and count the rest. Nothing is said
-// after a cancelled or refused import, nor when everything came in.
+// read). Lists name their first items and count the rest. After a Cancel
+// that kept part of the import, it says how many events came in and that
+// the rest were left out; nothing is said after a Cancel that kept nothing
+// or a refused import, nor when everything came in.
 class ImportOutcomeAlert
 {
 public:
     static void present(const ImportReport &report, const QString &sourceName, QWidget *window);
+    // That the user stopped the import of `sourceName` after `cameIn`
+    // events had come in, the rest left out; nothing when none came in.
+    static void presentStopped(qint64 cameIn, const QString &sourceName, QWidget *window);
     // What the import could not bring in, a text for each kind of thing
     // left out, as present() tells it.
     static QStringList whatWasLeftOut(const ImportReport &report);

@@ -115,7 +115,10 @@ void OV4DocumentImport::makeInSession(int items, const std::function<bool()> &ma
         session.takeBack();
         throw;
     }
-    session.end();
+    if (m_report.cancelled)
+        session.endStopped();
+    else
+        session.end();
     if (!m_report.notes.isEmpty())
         m_document.setSelectedDisplayItems(m_report.notes);
 }

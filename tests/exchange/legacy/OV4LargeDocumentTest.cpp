@@ -1,10 +1,14 @@
 #include "LegacyImportFixture.h"
 
+#include "exchange/ExchangeConstants.h"
 #include "exchange/import/ImportControllers.h"
+#include "exchange/import/ImportTexts.h"
 #include "exchange/legacy/ImportOV4Controller.h"
+#include "model/UndoActionNames.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
 #include "platform/undo/UndoManager.h"
 #include "support/LegacyFileWriter.h"
 #include "support/ProcessorTime.h"
@@ -281,6 +285,8 @@ TEST_F(OV4LargeDocumentTest, EveryPhaseHearsCancelWithinASecond)
     for (const BusyPhase &phase : phases) {
         SCOPED_TRACE(phase.name);
         WatchingPrompter watching;
+        // Told when the Cancel kept some of the import.
+        watching.answerAlert(AlertAnswer::First);
         const ScopedPrompter scopedWatching(watching);
         const QString message = ovString(QString::fromLatin1(phase.message));
         // Before the end: a Cancel there is the last phase's.
@@ -300,8 +306,17 @@ TEST_F(OV4LargeDocumentTest, EveryPhaseHearsCancelWithinASecond)
         EXPECT_TRUE(report.cancelled);
         EXPECT_GE(calendar->allEvents().size(), phase.fewestKept);
         EXPECT_LE(calendar->allEvents().size(), phase.mostKept);
-        EXPECT_TRUE(watching.alerts().empty());
-        if (!calendar->allEvents().isEmpty())
-            undoImport();
+        if (calendar->allEvents().isEmpty()) {
+            EXPECT_TRUE(watching.alerts().empty());
+            continue;
+        }
+        // How many came in, and that the rest were left out.
+        ASSERT_EQ(watching.alerts().size(), 1u);
+        EXPECT_EQ(watching.alerts().at(0).informativeText,
+                  stringWithFormat(ovString(ImportStoppedMsg), {ImportTexts::number(report.events.size())}));
+        EXPECT_EQ(document.undoManager()->undoActionName(),
+                  stringWithFormat(localizedUndoActionName("ImportStoppedActionName"),
+                                   {ImportTexts::number(report.events.size())}));
+        undoImport();
     }
 }
