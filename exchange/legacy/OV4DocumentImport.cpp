@@ -156,6 +156,8 @@ bool OV4DocumentImport::importEvents(const OV4File &file)
             return false;
         if (old.eKind == OV4Event::FloatingText)
             importFloatingText(old, savedPicture(old));
+        else if (old.eKind != OV4Event::DatedEvent)
+            m_report.unmadeKindNumbers.append(old.recordNumber);
     }
     return true;
 }
