@@ -114,8 +114,8 @@ class RuleInstants::Periods
 {
 public:
     virtual ~Periods() = default;
-    // The next instant of the rule, from the period that holds `from` on;
-    // none once the periods pass `untilSecond`.
+    // The next instant of the rule, period by period from the one that
+    // holds the start; none once the periods pass the end they were given.
     virtual std::optional<qint64> next() = 0;
 };
 
@@ -126,14 +126,14 @@ namespace {
 class DayPeriods : public RuleInstants::Periods
 {
 public:
-    DayPeriods(const icalrecurrencetype &rule, const icaltimetype &start, qint64 fromSecond, qint64 untilSecond)
+    DayPeriods(const icalrecurrencetype &rule, const icaltimetype &start, qint64 untilSecond)
         : m_rule(dayParts(rule))
         , m_startDay(int(floorDivide(wallSecond(start), SecondsOfDay)))
         , m_periods(m_rule.frequencyKind(), CalendarDate::fromDayNumber(m_startDay), std::max<int>(rule.interval, 1),
                     m_rule.effectiveWeekStartDay())
         , m_filter(m_rule, CalendarDate::fromDayNumber(m_startDay))
         , m_bysetpos(listOf(rule.by_set_pos))
-        , m_fromSecond(fromSecond)
+        , m_startSecond(wallSecond(start))
         , m_untilSecond(untilSecond)
     {
         // A date has no time of day: the standard has a date rule's time
@@ -185,7 +185,7 @@ private:
         // The period that holds the start: those before it are passed over
         // at once, not one by one (a yearly rule every second of the day).
         if (m_periodIndex == 1)
-            m_position = firstPositionFrom(m_fromSecond);
+            m_position = firstPositionFrom(m_startSecond);
         return true;
     }
 
@@ -205,7 +205,7 @@ private:
     RecurrenceExpansionPeriods m_periods;
     RecurrenceExpansionDayFilter m_filter;
     QList<int> m_bysetpos;
-    qint64 m_fromSecond;
+    qint64 m_startSecond;
     qint64 m_untilSecond;
     // Seconds of the day, ascending.
     std::vector<int> m_times;
@@ -399,7 +399,7 @@ RuleInstants::RuleInstants(const icalrecurrencetype &rule, const icaltimetype &s
     if (isFasterThanDaily(rule.freq))
         m_periods = std::make_unique<ClockPeriods>(rule, start, m_untilSecond);
     else
-        m_periods = std::make_unique<DayPeriods>(rule, start, m_startSecond, m_untilSecond);
+        m_periods = std::make_unique<DayPeriods>(rule, start, m_untilSecond);
 }
 
 RuleInstants::~RuleInstants() = default;
