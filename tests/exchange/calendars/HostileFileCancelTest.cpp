@@ -23,7 +23,8 @@ using namespace std::chrono_literals;
 // series adding a million dates on one line (the line split); three hundred
 // zones whose changes of offset rules drive (the zones checked, then
 // worked out as the events are read through them); two thousand series
-// every second (walked and copied up to what one import makes).
+// every second (walked and copied up to what one import makes). Their
+// times name a zone, which each is read through.
 struct HostileFile
 {
     const char *name;
@@ -55,7 +56,8 @@ const HostileFile HostileFiles[] = {
      }},
     {"a million dates added on one line",
      [] {
-         return calendar(icsEvent("UID:r\r\nSUMMARY:R\r\nDTSTART:20080101T090000\r\nRDATE:" +
+         return calendar(icsEvent("UID:r\r\nSUMMARY:R\r\nDTSTART;TZID=America/New_York:20080101T090000\r\n"
+                                  "RDATE;TZID=America/New_York:" +
                                   millionInstants().join(',') + "\r\n"));
      }},
     {"three hundred zones driven by rules",
@@ -74,12 +76,13 @@ const HostileFile HostileFiles[] = {
          }
          return calendar(zones + events);
      }},
-    {"two thousand series every second",
+    {"two thousand series every second in another zone",
      [] {
          QByteArray series;
          for (int index = 0; index < 2000; ++index)
              series += icsEvent("UID:s" + QByteArray::number(index) +
-                                "\r\nSUMMARY:S\r\nDTSTART:20080101T090000\r\nRRULE:FREQ=SECONDLY\r\n");
+                                "\r\nSUMMARY:S\r\nDTSTART;TZID=America/New_York:20080101T090000\r\n"
+                                "RRULE:FREQ=SECONDLY\r\n");
          return calendar(series);
      }},
 };
