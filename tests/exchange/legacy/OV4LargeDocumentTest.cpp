@@ -29,11 +29,6 @@ namespace {
 // Work past which an import is taken to hang: it is cancelled, and fails.
 constexpr std::chrono::milliseconds HangCap = 120s;
 
-QByteArray smallPicture()
-{
-    return Picture(2, QRect(0, 0, 8, 1)).bitmap(QRect(0, 0, 8, 1), {QByteArray(1, '\x0F')}, false).data();
-}
-
 // Documents of `count` events, each on a day of 2004, and of `pictures`
 // pictures numbered from 1; with pictures, each event names the one of its
 // own number. As the old program wrote large documents: an index node over
