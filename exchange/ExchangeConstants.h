@@ -21,6 +21,8 @@ inline const QString ImportInvalidRowsMsg = QStringLiteral("ImportInvalidRowsMsg
 inline const QString ImportInvalidEventsMsg = QStringLiteral("ImportInvalidEventsMsg");
 inline const QString ImportDroppedLinesMsg = QStringLiteral("ImportDroppedLinesMsg");
 inline const QString ImportDroppedRulesMsg = QStringLiteral("ImportDroppedRulesMsg");
+// Takes the most dates a source lists and the list of line numbers.
+inline const QString ImportDatesLeftOutMsg = QStringLiteral("ImportDatesLeftOutMsg");
 inline const QString ImportReplacedEventsMsg = QStringLiteral("ImportReplacedEventsMsg");
 inline const QString ImportEndsBeforeStartsMsg = QStringLiteral("ImportEndsBeforeStartsMsg");
 // Takes the longest title kept and the list of line numbers.
@@ -49,3 +51,8 @@ inline const QString ImportCostlyZonesMsg = QStringLiteral("ImportCostlyZonesMsg
 // another server keeps.
 inline const QString ImportCollectionsElsewhereMsg = QStringLiteral("ImportCollectionsElsewhereMsg");
 inline const QString ImportOneCollectionElsewhereMsg = QStringLiteral("ImportOneCollectionElsewhereMsg");
+// An import the user stopped, which kept what it made: the title takes the
+// file's name, the texts the number of events that came in.
+inline const QString ImportStoppedTitle = QStringLiteral("ImportStoppedTitle");
+inline const QString ImportStoppedMsg = QStringLiteral("ImportStoppedMsg");
+inline const QString ImportStoppedOneMsg = QStringLiteral("ImportStoppedOneMsg");

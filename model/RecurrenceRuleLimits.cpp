@@ -9,7 +9,6 @@
 namespace {
 
 constexpr qint64 IntMost = std::numeric_limits<int>::max();
-constexpr qint64 IntLeast = std::numeric_limits<int>::min();
 
 // The numbers a list part counts: from `least` to `most`, and their
 // negatives counted from the end where `fromEnd`.
@@ -67,14 +66,24 @@ qint64 mostOrdinal(const QList<Part> &parts)
     return 0;
 }
 
+// An ordinal written 0 (0MO) counts no week: the standard's ordinals run
+// from 1, and readers keep it as every such week day.
 bool ordinalsFit(QStringView days, qint64 most)
 {
     for (QStringView item : days.split(u',')) {
-        const qint64 ordinal = leadingNumber(item);
-        if (ordinal != 0 && (ordinal > most || ordinal < -most))
+        qsizetype digitsEnd = 0;
+        const qint64 ordinal = leadingNumber(item, &digitsEnd);
+        if ((digitsEnd > 0 && ordinal == 0) || ordinal > most || ordinal < -most)
             return false;
     }
     return true;
+}
+
+// The one value of a part the program follows: the Gregorian calendar's
+// days, and no day moved to another.
+bool isPlain(QStringView value, const char *plain)
+{
+    return value.trimmed().compare(QLatin1String(plain), Qt::CaseInsensitive) == 0;
 }
 
 bool listFits(QStringView numbers, const ListRange &range)
@@ -87,16 +96,21 @@ bool listFits(QStringView numbers, const ListRange &range)
 
 } // namespace
 
-QString RecurrenceRuleLimits::partOutOfRange(QStringView rule, qint64 mostInterval)
+QString RecurrenceRuleLimits::refusedPart(QStringView rule, qint64 mostInterval)
 {
     const QList<Part> parts = partsOf(rule);
     for (const Part &part : parts) {
         bool fits = true;
         if (part.name == QLatin1String("INTERVAL")) {
-            fits = leadingNumber(part.value) <= mostInterval;
+            const qint64 interval = leadingNumber(part.value);
+            fits = interval >= 1 && interval <= mostInterval;
         } else if (part.name == QLatin1String("COUNT")) {
             const qint64 count = leadingNumber(part.value);
-            fits = count >= IntLeast && count <= IntMost;
+            fits = count >= 1 && count <= IntMost;
+        } else if (part.name == QLatin1String("RSCALE")) {
+            fits = isPlain(part.value, "GREGORIAN");
+        } else if (part.name == QLatin1String("SKIP")) {
+            fits = isPlain(part.value, "OMIT");
         } else if (part.name == QLatin1String("BYDAY")) {
             fits = ordinalsFit(part.value, mostOrdinal(parts));
         } else {

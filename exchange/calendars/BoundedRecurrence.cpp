@@ -1,6 +1,7 @@
 #include "exchange/calendars/BoundedRecurrence.h"
 
 #include "exchange/calendars/ExpansionBudget.h"
+#include "exchange/calendars/RuleInstants.h"
 
 #include <QDate>
 
@@ -30,8 +31,8 @@ qint64 stepSeconds(icalrecurrencetype_frequency frequency)
     }
 }
 
-// Seconds of a time's own wall clock, whatever its zone: libical steps the
-// fields of the series' start the same way.
+// Seconds of a time's own wall clock, whatever its zone: a rule's walk
+// steps the fields of the series' start the same way.
 qint64 wallSeconds(const icaltimetype &time)
 {
     const qint64 day = QDate(time.year, time.month, time.day).toJulianDay();
@@ -69,16 +70,13 @@ icaltimetype byWholeMonths(const icaltimetype &start, const icaltimetype &from, 
 // from its own start, as it keeps the start's day, month and time where the
 // rule lists none and begins each period where the start's did. A count
 // must be counted from the start, and positions in a period (BYSETPOS) be
-// taken among all its instants, so such walks are not moved. Hours,
-// minutes or seconds listed in a rule faster than daily restart libical's
-// steps at each of them, so such a walk is not moved either.
+// taken among all its instants, so such walks are not moved.
 icaltimetype walkStart(const icalrecurrencetype &rule, const icaltimetype &start, const icaltimetype &from,
                        qint64 stepSeconds)
 {
     if (rule.count != 0 || icaltime_compare(from, start) <= 0)
         return start;
     const bool positions = hasRuleList(rule.by_set_pos);
-    const bool timesListed = hasRuleList(rule.by_hour) || hasRuleList(rule.by_minute) || hasRuleList(rule.by_second);
     const auto byWholeSteps = [&] {
         return afterSeconds(start, (wallSeconds(from) - wallSeconds(start)) / stepSeconds * stepSeconds);
     };
@@ -87,7 +85,7 @@ icaltimetype walkStart(const icalrecurrencetype &rule, const icaltimetype &start
     case ICAL_SECONDLY_RECURRENCE:
     case ICAL_MINUTELY_RECURRENCE:
     case ICAL_HOURLY_RECURRENCE:
-        return timesListed || start.is_date ? start : byWholeSteps();
+        return start.is_date ? start : byWholeSteps();
     case ICAL_DAILY_RECURRENCE:
         return byWholeSteps();
     case ICAL_WEEKLY_RECURRENCE:
@@ -125,18 +123,14 @@ BoundedRecurrence::BoundedRecurrence(icalrecurrencetype rule, const icaltimetype
         return;
     }
     rule.until = m_end;
-    m_iterator = icalrecur_iterator_new(rule, begin);
+    m_instants = std::make_unique<RuleInstants>(rule, begin);
 }
 
-BoundedRecurrence::~BoundedRecurrence()
-{
-    if (m_iterator)
-        icalrecur_iterator_free(m_iterator);
-}
+BoundedRecurrence::~BoundedRecurrence() = default;
 
 icaltimetype BoundedRecurrence::next()
 {
-    if (!m_iterator || m_budget.stopped())
+    if (!m_instants || m_budget.stopped())
         return icaltime_null_time();
     if (m_stepsLeft == 0) {
         // The instants given used up the steps before the end was reached.
@@ -144,7 +138,7 @@ icaltimetype BoundedRecurrence::next()
         endWalk();
         return icaltime_null_time();
     }
-    const icaltimetype next = icalrecur_iterator_next(m_iterator);
+    const icaltimetype next = m_instants->next();
     if (icaltime_is_null_time(next)) {
         charge(m_end, LeastCharge::None);
         m_cut = m_endIsBound && (m_count == 0 || m_given < m_count);
@@ -167,6 +161,5 @@ void BoundedRecurrence::charge(const icaltimetype &reached, LeastCharge least)
 
 void BoundedRecurrence::endWalk()
 {
-    icalrecur_iterator_free(m_iterator);
-    m_iterator = nullptr;
+    m_instants.reset();
 }

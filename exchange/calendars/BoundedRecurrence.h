@@ -6,7 +6,10 @@
 
 #include <libical/ical.h>
 
+#include <memory>
+
 class ExpansionBudget;
+class RuleInstants;
 
 // Whether one of a rule's lists (its hours, its month days…) holds anything.
 inline bool hasRuleList(const short *list)
@@ -14,10 +17,10 @@ inline bool hasRuleList(const short *list)
     return list[0] != ICAL_RECURRENCE_ARRAY_MAX;
 }
 
-// The instants libical's iterator gives for a rule from `start` up to
-// `until`, within a bound of work. The iterator searches instant by instant
-// inside one call, so a rule whose instants never match (every minute of
-// 30 February) would keep it busy for hours, and the caller could not stop
+// The instants a rule gives (RuleInstants) from `start` up to `until`,
+// within a bound of work. The walk searches period by period inside one
+// call, so a rule whose instants never match (every minute of 30 February)
+// would keep it busy for years of periods, and the caller could not stop
 // it: it is given an end it cannot pass, no later than the steps the budget
 // allows from where the walk begins. A step is a period of the rule's
 // frequency walked, or an instant given, whichever is more: lists of hours,
@@ -58,7 +61,7 @@ private:
     void endWalk();
 
     ExpansionBudget &m_budget;
-    icalrecur_iterator *m_iterator = nullptr;
+    std::unique_ptr<RuleInstants> m_instants;
     // Seconds of one step of the rule, nominal for months and years.
     qint64 m_step = 1;
     int m_count = 0;

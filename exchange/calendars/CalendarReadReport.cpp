@@ -4,6 +4,7 @@ void CalendarReadReport::add(const ImportedCalendar &read)
 {
     m_read.invalidLines.append(read.skipped);
     m_read.droppedLines.append(read.droppedLines);
+    m_read.datesLeftOutLines.append(read.datesLeftOutLines);
     m_read.replacedLines.append(read.replaced);
     m_read.droppedRuleLines.append(read.droppedRules);
     m_read.expandedSeries += read.expandedSeries;
@@ -20,6 +21,7 @@ void CalendarReadReport::tell(ImportReport &report) const
     report.invalidLines = m_read.invalidLines + report.invalidLines;
     report.invalidPlaces = ImportReport::Places::Events;
     report.droppedLines = m_read.droppedLines;
+    report.datesLeftOutLines = m_read.datesLeftOutLines;
     report.replacedLines = m_read.replacedLines;
     report.droppedRuleLines = m_read.droppedRuleLines;
     report.expandedSeries = m_read.expandedSeries;

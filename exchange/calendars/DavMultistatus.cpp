@@ -198,7 +198,9 @@ void DavMultistatus::endElement()
         const bool status = m_text == &m_status;
         m_text = nullptr;
         if (status && m_resource) {
-            if (m_status.contains(QStringLiteral(" 200 ")))
+            if (depth == m_resourceDepth + 1)
+                m_resource->status = m_status;
+            else if (m_status.contains(QStringLiteral(" 200 ")))
                 m_resource->properties.append(m_found);
             m_found.clear();
         }

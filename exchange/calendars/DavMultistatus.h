@@ -23,6 +23,9 @@ struct DavProperty
 struct DavResource
 {
     QString href;
+    // The status of the response itself, where it gives one in place of
+    // its properties' (a missing resource's "HTTP/1.1 404 Not Found").
+    QString status;
     // The properties the server found (status 200).
     QList<DavProperty> properties;
 

@@ -67,7 +67,7 @@ struct Opened
 void ICalendarComponentStream::parse(QByteArrayView text, const Receiver &receiver)
 {
     const MalformedDataKept kept;
-    ICalendarLineReader reader(text);
+    ICalendarLineReader reader(text, receiver.stopped);
     // The top-level lines go to one parser; the lines of a component of a
     // top-level one that is not plain go to the other, which answers it as
     // a whole once it ends.
@@ -87,8 +87,9 @@ void ICalendarComponentStream::parse(QByteArrayView text, const Receiver &receiv
     // told with the lines the reader leaves out.
     QList<int> endsOfNothing;
     std::string line;
+    const auto stopped = [&receiver] { return receiver.stopped && receiver.stopped(); };
     for (int read = 1; reader.next(line); ++read) {
-        if (read % LinesBetweenStopChecks == 0 && receiver.stopped && receiver.stopped())
+        if (read % LinesBetweenStopChecks == 0 && stopped())
             return;
         const bool begins = valueNamed(line.c_str(), "BEGIN");
         const int depth = begins ? level + 1 : level;
@@ -121,12 +122,22 @@ void ICalendarComponentStream::parse(QByteArrayView text, const Receiver &receiv
         if (icalcomponent *made = plain.build(componentLines)) {
             receiver.inner(made, innerOne.line);
         } else {
-            for (std::string &each : component)
-                if (icalcomponent *made = icalparser_add_line(inner.get(), each.data()))
+            // A component of a million lines (dates left out, one a line)
+            // is given to libical at its end: Cancel is heard within it too.
+            for (size_t given = 0; given < component.size(); ++given) {
+                if (given % LinesBetweenStopChecks == LinesBetweenStopChecks - 1 && stopped())
+                    return;
+                if (icalcomponent *made = icalparser_add_line(inner.get(), component[given].data()))
                     receiver.inner(made, innerOne.line);
+            }
         }
         component.clear();
     }
+    // The lines ended early for a stop: nothing more is told.
+    if (stopped())
+        return;
+    if (receiver.datesLeftOutLines && !reader.datesLeftOutLines().isEmpty())
+        receiver.datesLeftOutLines(reader.datesLeftOutLines());
     if (receiver.droppedLines && !(reader.droppedLines().isEmpty() && endsOfNothing.isEmpty())) {
         QList<int> dropped = reader.droppedLines() + endsOfNothing;
         std::sort(dropped.begin(), dropped.end());

@@ -24,7 +24,8 @@
 // deeper than any calendar nests them are left out: libical frees and
 // walks its components by recursion. Lines libical cannot be given
 // (ICalendarLineReader), and ENDs of no component begun (which libical
-// tells on the error output), are left out and told.
+// tells on the error output), are left out and told, and so are the dates
+// past the most one text lists (ICalendarLineReader).
 class ICalendarComponentStream
 {
 public:
@@ -42,6 +43,8 @@ public:
         std::function<void(icalcomponent *, int line)> topLevel;
         std::function<void(icalcomponent_kind, int line)> unfinished;
         std::function<void(const QList<int> &lines)> droppedLines;
+        // Lines whose dates past the most one text lists were left out.
+        std::function<void(const QList<int> &lines)> datesLeftOutLines;
         std::function<bool()> stopped;
     };
 

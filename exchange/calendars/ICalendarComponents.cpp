@@ -62,6 +62,7 @@ QMap<CalendarDate, const ReadEvent *> ComponentGroup::changesFromThen(const Time
 ParsedCalendars::ParsedCalendars(QByteArrayView text, qsizetype components, const CalendarDate &first,
                                  const ExpansionBudget &budget)
     : m_firstYear(first.isNull() ? ZoneDefinitionCheck::EarliestYearKept : first.yearOfCommonEra())
+    , m_budget(budget)
 {
     // Grown once: each growth would copy every event read so far.
     m_pendingEvents.reserve(components);
@@ -70,6 +71,7 @@ ParsedCalendars::ParsedCalendars(QByteArrayView text, qsizetype components, cons
                [this](icalcomponent *top, int line) { takeTopLevel(OwnedComponent(top), line); },
                [this](icalcomponent_kind kind, int line) { takeUnfinished(kind, line); },
                [this](const QList<int> &lines) { m_droppedLines = lines; },
+               [this](const QList<int> &lines) { m_datesLeftOutLines = lines; },
                [&budget] { return budget.stopped(); }});
     // Those of a top-level component the text never ends.
     m_pendingEvents.clear();
@@ -86,6 +88,10 @@ void ParsedCalendars::addZones(icalcomponent *calendar, std::vector<OwnedCompone
 {
     const int firstYear = earliestZonedYear(events, m_firstYear);
     for (OwnedComponent &zone : kept) {
+        // Each zone's rules are walked for their instances: Cancel is heard
+        // between them.
+        if (m_budget.stopped())
+            break;
         if (!isZone(zone))
             continue;
         if (m_zones.admit(zone.get(), firstYear))

@@ -59,7 +59,8 @@ struct ComponentGroup
 // zones once its events are read: those whose rules cannot be read through
 // in bounded time are left out, the others read from the earliest year its
 // events or `first` name (ZoneDefinitionCheck). A stopped `budget` ends the
-// parse early, with part of the calendars.
+// parse early, with part of the calendars, and the zones' check with part
+// of their zones.
 class ParsedCalendars
 {
 public:
@@ -76,6 +77,8 @@ public:
     const QList<int> &unfinishedEvents() const { return m_unfinishedEvents; }
     // Lines that could not be given to libical, left out (ICalendarLineReader).
     const QList<int> &droppedLines() const { return m_droppedLines; }
+    // Lines whose dates past the most one text lists were left out.
+    const QList<int> &datesLeftOutLines() const { return m_datesLeftOutLines; }
     // The names of the zones left out for the work reading them through takes.
     const QStringList &costlyZones() const { return m_costlyZones; }
 
@@ -104,8 +107,10 @@ private:
     std::vector<OwnedComponent> m_bareZones;
     QList<int> m_unfinishedEvents;
     QList<int> m_droppedLines;
+    QList<int> m_datesLeftOutLines;
     QStringList m_costlyZones;
     int m_firstYear;
+    const ExpansionBudget &m_budget;
     ZoneDefinitionCheck m_zones;
     bool m_holdsCalendarData = false;
 };

@@ -1,5 +1,6 @@
 #include "exchange/calendars/ICalendarLineReader.h"
 
+#include "exchange/calendars/LibicalOwned.h"
 #include "exchange/calendars/UnreadableValueMark.h"
 #include "model/RecurrenceRuleLimits.h"
 
@@ -59,8 +60,9 @@ bool canBeGivenToLibical(const std::string &line)
 
 } // namespace
 
-ICalendarLineReader::ICalendarLineReader(QByteArrayView text)
+ICalendarLineReader::ICalendarLineReader(QByteArrayView text, std::function<bool()> stopped)
     : m_text(text)
+    , m_stopped(std::move(stopped))
     , m_lastLineFeed(text.lastIndexOf('\n'))
 {
 }
@@ -72,16 +74,46 @@ bool ICalendarLineReader::next(std::string &line)
         m_pieces.pop_front();
         return true;
     }
-    for (;;) {
+    for (int passedOver = 1;; ++passedOver) {
         if (m_position >= m_text.size())
             return false;
+        if (passedOver % LinesBetweenStopChecks == 0 && m_stopped && m_stopped())
+            return false;
         takeLine(line);
-        if (canBeGivenToLibical(line))
+        if (!canBeGivenToLibical(line))
+            m_droppedLines.append(m_lineNumber);
+        else if (takeListedDates(line))
             break;
-        m_droppedLines.append(m_lineNumber);
     }
     splitLongDateList(line);
     markUnfitRule(line);
+    return true;
+}
+
+bool ICalendarLineReader::takeListedDates(std::string &line)
+{
+    if (!namedOneOf(line, {"EXDATE", "RDATE"}))
+        return true;
+    const size_t valueStart = valueStartOf(line);
+    if (valueStart == std::string::npos)
+        return true;
+    if (m_listedDatesLeft == 0) {
+        m_datesLeftOutLines.append(m_lineNumber);
+        return false;
+    }
+    // Kept up to the comma after the last date there is room for.
+    qsizetype listed = 1;
+    for (size_t index = valueStart; index < line.size(); ++index) {
+        if (line[index] != ',')
+            continue;
+        if (listed == m_listedDatesLeft) {
+            line.resize(index);
+            m_datesLeftOutLines.append(m_lineNumber);
+            break;
+        }
+        ++listed;
+    }
+    m_listedDatesLeft -= listed;
     return true;
 }
 
@@ -138,7 +170,11 @@ void ICalendarLineReader::markUnfitRule(std::string &line)
     if (valueStart == std::string::npos)
         return;
     const QString rule = QString::fromUtf8(line.data() + valueStart, qsizetype(line.size() - valueStart));
-    if (RecurrenceRuleLimits::partOutOfRange(rule, std::numeric_limits<short>::max()).isNull())
+    if (RecurrenceRuleLimits::refusedPart(rule, std::numeric_limits<short>::max()).isNull())
+        return;
+    // One libical cannot read either (COUNT=0) it marks itself, as a parse
+    // of the whole text does.
+    if (OwnedRecurrence(line.c_str() + valueStart).rule().freq == ICAL_NO_RECURRENCE)
         return;
     line = "X-LIC-ERROR;X-LIC-ERRORTYPE=VALUE-PARSE-ERROR:" +
            UnreadableValueMark::text(ICAL_RRULE_PROPERTY, ICAL_RECUR_VALUE);

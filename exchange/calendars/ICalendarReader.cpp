@@ -6,9 +6,9 @@
 #include "exchange/calendars/ICalendarComponents.h"
 #include "exchange/calendars/OwnDaysCheck.h"
 #include "exchange/calendars/ParkedRules.h"
+#include "exchange/calendars/RuleInstants.h"
 #include "exchange/calendars/SeriesExpansion.h"
 #include "model/ICalendarDateFormatter.h"
-#include "model/RecurrenceExpansion.h"
 #include "model/RecurrenceRuleText.h"
 
 #include <QHash>
@@ -90,6 +90,15 @@ bool needsExpansion(icalcomponent *master)
     if (icalcomponent_count_properties(master, ICAL_RRULE_PROPERTY) > 1)
         return true;
     return !modelHolds(icalproperty_get_rrule(icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY)));
+}
+
+bool refusesARule(icalcomponent *master)
+{
+    for (icalproperty *rule = icalcomponent_get_first_property(master, ICAL_RRULE_PROPERTY); rule;
+         rule = icalcomponent_get_next_property(master, ICAL_RRULE_PROPERTY))
+        if (RuleInstants::refuses(icalproperty_get_rrule(rule)))
+            return true;
+    return false;
 }
 
 QString recurrenceKey(icalcomponent *component)
@@ -245,6 +254,13 @@ private:
             kept = &event;
     }
 
+    void takeWithoutRepeat(const QString &uid, const ComponentGroup &group, const TimeReader &times)
+    {
+        m_result.droppedRules.append(group.line);
+        m_result.events.append(group.master->fields.asEvent(uid, group.line, times));
+        takeChangesAlone(uid, group, times);
+    }
+
     // Changed occurrences of no series here stand alone.
     void takeChangesAlone(const QString &uid, const ComponentGroup &group, const TimeReader &times)
     {
@@ -267,6 +283,14 @@ private:
         }
         icalcomponent *master = group.master->component;
         const ParkedRules::Unparked rules(master, group.master->rulesParked);
+        // Parts the model does not combine (a day of the year in chosen
+        // months), or that the standard gives no meaning together, would
+        // give a series that never repeats: the event comes in without its
+        // repeat, told, and its changed occurrences as events of their own.
+        if (refusesARule(master)) {
+            takeWithoutRepeat(uid, group, times);
+            return;
+        }
         std::optional<RecurrenceRule> rule;
         if (!needsExpansion(master) && group.changesFromThen(times).isEmpty() && ownDays.fallsOnItsOwnDays(master))
             rule = modelRule(master, times);
@@ -274,21 +298,15 @@ private:
             m_expansion.expand(uid, group, times, m_result);
             return;
         }
-        // Parts the model does not combine (a day of the year in chosen
-        // months) would give a series that never repeats, and libical finds
-        // no days of most of them either: the event comes in without its
-        // repeat, told, and its changed occurrences as events of their own.
-        if (RecurrenceExpansion::refuses(*rule)) {
-            m_result.droppedRules.append(group.line);
-            m_result.events.append(group.master->fields.asEvent(uid, group.line, times));
-            takeChangesAlone(uid, group, times);
-            return;
-        }
         ImportedEvent event = group.master->fields.asEvent(uid, group.line, times);
         QList<CalendarDate> exceptions;
         for (icalproperty *exdate = icalcomponent_get_first_property(master, ICAL_EXDATE_PROPERTY); exdate;
-             exdate = icalcomponent_get_next_property(master, ICAL_EXDATE_PROPERTY))
+             exdate = icalcomponent_get_next_property(master, ICAL_EXDATE_PROPERTY)) {
+            // A series may leave out a million dates: Cancel is heard among them.
+            if (m_budget.stopped())
+                return;
             exceptions.append(times.date(exdate, timeAsWritten(exdate)));
+        }
         for (const ReadEvent *changed : group.overrides) {
             const CalendarDate original = group.original(*changed, times);
             if (isCancelled(changed->component)) {
@@ -370,6 +388,7 @@ ImportedCalendar ICalendarReader::read(const QByteArray &written, const Calendar
         reading.readCalendar(calendar);
     reading.finish(parsed.unfinishedEvents());
     result.droppedLines = parsed.droppedLines();
+    result.datesLeftOutLines = parsed.datesLeftOutLines();
     if (result.events.isEmpty() && !parsed.unfinishedEvents().isEmpty()) {
         // Every event the text begins is left open: it is damaged, not empty.
         result.refusal = QStringLiteral("events left open");

@@ -56,6 +56,9 @@ struct ImportedCalendar
     QList<int> skipped;
     // Lines that could not be read, left out of what they belong to.
     QList<int> droppedLines;
+    // Lines of dates added or left out past the most one text lists, whose
+    // dates past it were left out.
+    QList<int> datesLeftOutLines;
     // Events given again in a later version, which stands in their place,
     // by position.
     QList<int> replaced;

@@ -141,6 +141,8 @@ ImportReport ImportedEventsRun::apply(const QList<ImportedEvent> &records, Impor
                 if (m_cancelled)
                     break;
             }
+            if (m_cancelled)
+                session.endStopped();
         } catch (const std::bad_alloc &) {
             session.takeBack();
             panel.orderOut();

@@ -142,8 +142,12 @@ void SeriesExpansion::expand(const QString &uid, const ComponentGroup &group, co
         }
         cut = cut || instants.cut();
     }
+    // A series may add or leave out a million dates: Cancel is heard among
+    // them.
     for (icalproperty *added = icalcomponent_get_first_property(series, ICAL_RDATE_PROPERTY); added && room;
          added = icalcomponent_get_next_property(series, ICAL_RDATE_PROPERTY)) {
+        if (m_budget.stopped())
+            return;
         const icaldatetimeperiodtype date = addedDateAsWritten(added);
         if (!icaltime_is_null_time(date.time)) {
             room = occurrences.take({times.date(added, date.time), {}, writtenTime(date.time)});
@@ -165,6 +169,8 @@ void SeriesExpansion::expand(const QString &uid, const ComponentGroup &group, co
     QSet<CalendarDate> daysLeftOut;
     for (icalproperty *exdate = icalcomponent_get_first_property(series, ICAL_EXDATE_PROPERTY); exdate;
          exdate = icalcomponent_get_next_property(series, ICAL_EXDATE_PROPERTY)) {
+        if (m_budget.stopped())
+            return;
         const CalendarDate instant = times.date(exdate, timeAsWritten(exdate));
         leftOut.insert(instant);
         if (!occurrences.byInstant().contains(instant))

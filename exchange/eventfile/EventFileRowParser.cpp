@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace {
 
 const QString RulePrefix = QStringLiteral("RRULE:");
@@ -78,6 +80,14 @@ std::optional<CalendarDate> lastDayOfSeries(const QString &value, const EventFil
     return occurrence > end ? lastDay.dateBySubtractingOneDay() : lastDay;
 }
 
+// A rule part of times of the day: an event's rule repeats it at its own
+// time, so a rule of several times a day would come in as once a day.
+bool namesTimesOfDay(const QString &part)
+{
+    const QString name = part.section(u'=', 0, 0).trimmed().toUpper();
+    return name == QLatin1String("BYHOUR") || name == QLatin1String("BYMINUTE") || name == QLatin1String("BYSECOND");
+}
+
 } // namespace
 
 EventFileRowParser::EventFileRowParser(const EventDatePatterns &patterns, const QLocale &locale,
@@ -132,7 +142,7 @@ void EventFileRowParser::readRule(const EventFileRecord &record, qsizetype ruleF
     qsizetype next = ruleField;
     const QString rule = fieldJoinedBack(record, next, RulePrefix, ExceptionsPrefix).trimmed();
     if (!rule.startsWith(RulePrefix)
-        || !RecurrenceRuleLimits::partOutOfRange(QStringView(rule).sliced(RulePrefix.size())).isNull()) {
+        || !RecurrenceRuleLimits::refusedPart(QStringView(rule).sliced(RulePrefix.size())).isNull()) {
         row.ruleRefused = true;
         return;
     }
@@ -140,6 +150,10 @@ void EventFileRowParser::readRule(const EventFileRecord &record, qsizetype ruleF
     // The end is read here, where the row's start is known; an end that
     // names no day refuses the rule rather than let it repeat for ever.
     QStringList parts = rule.mid(RulePrefix.size()).split(u';');
+    if (std::any_of(parts.cbegin(), parts.cend(), namesTimesOfDay)) {
+        row.ruleRefused = true;
+        return;
+    }
     std::optional<CalendarDate> lastDay;
     for (auto part = parts.begin(); part != parts.end();) {
         if (!part->startsWith(QLatin1String("UNTIL="), Qt::CaseInsensitive)) {

@@ -16,7 +16,9 @@ struct EventFileRecord;
 // neither a colour nor a rule is passed over and the next one taken as the
 // rule. Rules of old files, written without quotes in the comma form, come
 // split at their commas: the fields after such a rule belong to it until one
-// begins with "EXDATE:" or a quote.
+// begins with "EXDATE:" or a quote. A rule is refused as a calendar file's
+// is (RecurrenceRuleLimits), and so is one of times of the day, which an
+// event's rule does not hold: the row comes in without it, told.
 class EventFileRowParser
 {
 public:

@@ -3,10 +3,12 @@
 #include <QByteArrayView>
 #include <QString>
 
-// The text of an event text file from its bytes. A byte-order mark names the
-// encoding (UTF-8, UTF-16 either way round); without one the bytes are read
-// as UTF-8 when they are valid UTF-8. Other bytes come from an 8-bit
-// encoding, which reads any bytes.
+// The text of an event text file from its bytes, in every encoding the
+// calendar file import reads. A byte-order mark names the encoding (UTF-8,
+// UTF-16 or UTF-32 either way round); without one, text in UTF-16 or UTF-32
+// shows itself by the NUL bytes of its characters below U+0100 (its digits,
+// tabs and line ends), and the bytes are read as UTF-8 when they are valid
+// UTF-8. Other bytes come from an 8-bit encoding, which reads any bytes.
 class EventFileText
 {
 public:

@@ -4,14 +4,20 @@
 #include "document/EventListServices.h"
 #include "document/NewCalendarEvent.h"
 #include "elements/items/UndoableEdit.h"
+#include "exchange/import/ImportTexts.h"
 #include "exchange/import/RecordedStepWatch.h"
 #include "model/Calendar.h"
 #include "model/CalendarEvent.h"
+#include "model/UndoActionNames.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/strings/StringFormat.h"
+#include "platform/undo/UndoManager.h"
 
 namespace {
 
 const char *const ImportEventsActionName = "ImportEventsActionName";
+const char *const ImportStoppedActionName = "ImportStoppedActionName";
+const char *const ImportStoppedOneActionName = "ImportStoppedOneActionName";
 
 } // namespace
 
@@ -24,7 +30,7 @@ EventImportSession::EventImportSession(CalendarDocument &document)
     m_oneMoment.emplace();
     m_settingsReadOnce.emplace();
     if (Calendar *calendar = document.calendar())
-        m_step = std::make_unique<UndoableEdit>(*calendar, ImportEventsActionName);
+        m_step = std::make_unique<UndoableEdit>(*calendar, nullptr);
 }
 
 EventImportSession::~EventImportSession()
@@ -54,9 +60,26 @@ CalendarEvent *EventImportSession::newEvent(const EventSpan &span, const QString
 
 void EventImportSession::end()
 {
+    close(localizedUndoActionName(ImportEventsActionName));
+}
+
+void EventImportSession::endStopped()
+{
+    const qsizetype made = m_made.size();
+    close(stringWithFormat(localizedUndoActionName(made == 1 ? ImportStoppedOneActionName : ImportStoppedActionName),
+                           {ImportTexts::number(made)}));
+}
+
+void EventImportSession::close(const QString &stepName)
+{
     if (m_ended)
         return;
     m_ended = true;
+    // Named while the step is open: once closed, the name would go to
+    // whichever step is last, one of the user's own where this one made
+    // nothing.
+    if (m_step)
+        m_document.undoManager()->setActionName(stepName);
     m_step.reset();
     m_noRedraws.reset();
     m_listTakesEventsTogether.reset();

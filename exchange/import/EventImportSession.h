@@ -18,8 +18,9 @@ class ManagedObject;
 class UndoableEdit;
 
 // One import into a document as the user sees it: one undo step named
-// "ImportEventsActionName" holds everything it made, even when it was
-// cancelled half-way, and when it ends the events it made join the window's
+// "ImportEventsActionName" holds everything it made, and when the user
+// stopped it half-way, a step named for the events it made and the rest
+// left out (endStopped); when it ends the events it made join the window's
 // event list and become the selection. No event asks to be drawn while it
 // runs. The importers of every source make their events through one, and
 // all it makes is made at one moment (Clock::OneReading) from one reading of
@@ -40,6 +41,9 @@ public:
     CalendarEvent *newEvent(const EventSpan &span, const QString &title);
     // Closes the undo step and hands the events on; a second call does nothing.
     void end();
+    // The same for an import the user stopped, which keeps what it made:
+    // the step's name says how many events came in.
+    void endStopped();
     // Ends the session taking back all it did, the step left neither to undo
     // nor to redo: an import that failed part-way changes nothing.
     void takeBack();
@@ -47,6 +51,8 @@ public:
     const QList<ManagedObject *> &madeEvents() const { return m_made; }
 
 private:
+    void close(const QString &stepName);
+
     CalendarDocument &m_document;
     std::unique_ptr<UndoableEdit> m_step;
     std::unique_ptr<NestingCounter::Scope> m_noRedraws;

@@ -1,6 +1,7 @@
 #include "exchange/import/ImportOutcomeAlert.h"
 
 #include "exchange/ExchangeConstants.h"
+#include "exchange/calendars/ICalendarLineReader.h"
 #include "exchange/import/ImportReport.h"
 #include "exchange/import/ImportTexts.h"
 #include "exchange/import/ImportedTitle.h"
@@ -62,6 +63,10 @@ QStringList ImportOutcomeAlert::whatWasLeftOut(const ImportReport &report)
         linesText(report.invalidPlaces == ImportReport::Places::Events ? ImportInvalidEventsMsg : ImportInvalidRowsMsg,
                   report.invalidLines),
         linesText(ImportDroppedLinesMsg, report.droppedLines), linesText(ImportDroppedRulesMsg, report.droppedRuleLines)};
+    if (!report.datesLeftOutLines.isEmpty())
+        details.append(stringWithFormat(ovString(ImportDatesLeftOutMsg),
+                                        {ImportTexts::number(ICalendarLineReader::MostListedDates),
+                                         ImportTexts::namedNumbers(report.datesLeftOutLines)}));
     details.append(cutSeriesTexts(report.cutSeries));
     details.append(leftOutText(report));
     details.append(ImportTexts::collectionsElsewhere(report.collectionsElsewhere));
@@ -71,8 +76,12 @@ QStringList ImportOutcomeAlert::whatWasLeftOut(const ImportReport &report)
 
 void ImportOutcomeAlert::present(const ImportReport &report, const QString &sourceName, QWidget *window)
 {
-    if (report.cancelled || report.refusal)
+    if (report.refusal)
         return;
+    if (report.cancelled) {
+        presentStopped(report.created + report.updated, sourceName, window);
+        return;
+    }
     QStringList details = whatWasLeftOut(report);
     // Events that came in, but not as they were written.
     QStringList changes{linesText(ImportReplacedEventsMsg, report.replacedLines),
@@ -112,6 +121,20 @@ void ImportOutcomeAlert::present(const ImportReport &report, const QString &sour
         return;
     }
     alert.informativeText = (details + changes).join(QStringLiteral("\n\n"));
+    Prompter::current().runAlert(alert);
+}
+
+void ImportOutcomeAlert::presentStopped(qint64 cameIn, const QString &sourceName, QWidget *window)
+{
+    if (cameIn == 0)
+        return;
+    AlertRequest alert;
+    alert.window = window;
+    alert.buttons = {ovString(QStringLiteral("OK"))};
+    alert.style = AlertStyle::Informational;
+    alert.messageText = stringWithFormat(ovString(ImportStoppedTitle), {sourceName});
+    alert.informativeText =
+        ImportTexts::counted(ImportStoppedOneMsg, ImportStoppedMsg, cameIn, {ImportTexts::number(cameIn)});
     Prompter::current().runAlert(alert);
 }
 

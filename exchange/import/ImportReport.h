@@ -29,6 +29,9 @@ struct ImportReport
     Places invalidPlaces = Places::Rows;
     // Lines that could not be read, left out of what they belong to.
     QList<int> droppedLines;
+    // Lines whose dates (added to a series or left out of it) past the most
+    // one source lists were left out.
+    QList<int> datesLeftOutLines;
     // Valid rows (and changed occurrences) whose dates lie outside the
     // calendar: counted, not made.
     int outside = 0;
@@ -61,6 +64,11 @@ struct ImportReport
     bool cancelled = false;
     // Why the whole source was refused, when it was; nothing changed then.
     std::optional<DocumentError> refusal;
+
+    // Something of the source was left out at a limit of the import: events
+    // past what it adds, dates past what it lists, series past their copies
+    // or steps.
+    bool cutShort() const { return !leftOut.isEmpty() || !datesLeftOutLines.isEmpty() || !cutSeries.isEmpty(); }
 
     // Rows that were valid, made or not.
     int validRows() const { return created + updated + outside + int(leftOut.size()); }

@@ -273,6 +273,13 @@ bool ImportOV4Controller::madeOrTold(const std::function<void()> &making)
 
 void ImportOV4Controller::reportImport(const OV4ImportReport &report, const QString &path, OldSource source)
 {
+    if (report.cancelled) {
+        ImportOutcomeAlert::presentStopped(report.events.size() + report.notes.size(),
+                                           source == OldSource::Document ? LegacyPictureNames(path).sourceName()
+                                                                         : QFileInfo(path).fileName(),
+                                           m_hub.sheetWindow());
+        return;
+    }
     if (report.outside > 0)
         alertOutsideOfCalendar(m_hub.sheetWindow());
     if (source == OldSource::Document) {

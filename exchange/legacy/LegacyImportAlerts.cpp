@@ -44,7 +44,8 @@ QString eventsText(const QString &key, const QList<int> &numbers)
 
 QStringList leftOutTexts(const OV4ImportReport &report)
 {
-    QStringList texts{eventsText(QStringLiteral("OldDocumentDamagedEventsMsg"), report.damagedEventNumbers)};
+    QStringList texts{eventsText(QStringLiteral("OldDocumentDamagedEventsMsg"), report.damagedEventNumbers),
+                      eventsText(QStringLiteral("OldDocumentUnmadeKindsMsg"), report.unmadeKindNumbers)};
     if (!report.unreadEventNumbers.isEmpty())
         texts.append(formatted(QStringLiteral("OldDocumentUnreadEventsMsg"),
                                {ImportTexts::number(MaximumLegacyHunks), ImportTexts::namedNumbers(report.unreadEventNumbers)}));

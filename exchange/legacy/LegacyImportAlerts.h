@@ -21,10 +21,11 @@ public:
                                QWidget *window);
     // What the import of an old document left out, with why, and what came
     // in other than the document had it, each event by the place of its
-    // record: damaged records, records past the most one import reads, a
-    // damaged index, events past what one import adds, repeats cut short,
-    // events without their pictures and texts cut. Lists name their first
-    // items and count the rest. Nothing when all came in as written, nor
-    // after a Cancel.
+    // record: damaged records, records of a kind the import does not make,
+    // records past the most one import reads, a damaged index, events past
+    // what one import adds, repeats cut short, events without their
+    // pictures and texts cut. Lists name their first items and count the
+    // rest. Nothing when all came in as written, nor after a Cancel (the
+    // importer tells what it kept).
     static void reportEventsLeftOut(const OV4ImportReport &report, const QString &path, QWidget *window);
 };

@@ -115,7 +115,10 @@ void OV4DocumentImport::makeInSession(int items, const std::function<bool()> &ma
         session.takeBack();
         throw;
     }
-    session.end();
+    if (m_report.cancelled)
+        session.endStopped();
+    else
+        session.end();
     if (!m_report.notes.isEmpty())
         m_document.setSelectedDisplayItems(m_report.notes);
 }
@@ -153,6 +156,8 @@ bool OV4DocumentImport::importEvents(const OV4File &file)
             return false;
         if (old.eKind == OV4Event::FloatingText)
             importFloatingText(old, savedPicture(old));
+        else if (old.eKind != OV4Event::DatedEvent)
+            m_report.unmadeKindNumbers.append(old.recordNumber);
     }
     return true;
 }

@@ -38,6 +38,9 @@ struct OV4ImportReport
     // most hunks a document is read for.
     QList<int> damagedEventNumbers;
     QList<int> unreadEventNumbers;
+    // Records of a kind the import does not make: duplicated floating texts
+    // and kinds the previous version did not write.
+    QList<int> unmadeKindNumbers;
     // Parts of the file's index could not be read: what they list is not
     // known.
     bool damagedIndex = false;

@@ -49,6 +49,31 @@ QString seconds(int milliseconds)
     return QString::number(milliseconds / 1000.0);
 }
 
+// Whether two addresses name one resource: the same server, and the same
+// path, however it is escaped and whether or not it ends in a slash.
+bool namesTheSameResource(const QUrl &one, const QUrl &other)
+{
+    const auto path = [](const QUrl &url) {
+        QString decoded = url.path(QUrl::FullyDecoded);
+        while (decoded.endsWith(u'/'))
+            decoded.chop(1);
+        return decoded;
+    };
+    return one.scheme().compare(other.scheme(), Qt::CaseInsensitive) == 0 &&
+           one.host().compare(other.host(), Qt::CaseInsensitive) == 0 && one.port(0) == other.port(0) &&
+           path(one) == path(other);
+}
+
+// A response of a Multi-Status that tells the address asked about is there,
+// a resource whose type the server found: not one about another address,
+// nor one whose own status is a failure (a 404 inside the 207).
+bool tellsOfAddress(const DavResource &resource, const QUrl &asked)
+{
+    const bool failed = !resource.status.isEmpty() && !resource.status.contains(QStringLiteral(" 200 "));
+    return !failed && resource.property(QStringLiteral("DAV: resourcetype")) &&
+           namesTheSameResource(asked.resolved(QUrl(resource.href)), asked);
+}
+
 // Why a finished reply failed at the network, or nothing.
 std::optional<QString> networkFault(QNetworkReply *reply, int timeoutMilliseconds)
 {
@@ -115,11 +140,15 @@ PublishTask::AccountCheck PublishTask::checkAccount(const DavAccount &account, c
     // server nesting its answer without end is refused at once.
     DavMultistatus answer;
     qsizetype resources = 0;
+    bool addressFound = false;
     const auto read = [&](const QByteArray &piece) {
         if (statusOf(reply) != 207)
             return true;
         const bool readable = answer.addData(piece);
-        resources += answer.takeResources().size();
+        for (const DavResource &resource : answer.takeResources()) {
+            ++resources;
+            addressFound = addressFound || tellsOfAddress(resource, url);
+        }
         return readable;
     };
     BoundedReply exchange(reply, ExchangeBounds(DavClient::LargestExchange, account.timeoutMilliseconds), read, stop);
@@ -137,10 +166,14 @@ PublishTask::AccountCheck PublishTask::checkAccount(const DavAccount &account, c
     const int status = statusOf(reply);
     // Only a WebDAV answer about the address tells of a folder to publish to.
     if (status == 207) {
-        if (answer.finish() && resources > 0)
+        const bool finished = answer.finish();
+        if (finished && addressFound)
             return {AccountState::Valid, {}};
         if (answer.outOfBounds())
             return {AccountState::Failed, QStringLiteral("The server's answer was refused: %1.").arg(answer.fault())};
+        if (finished && resources > 0)
+            return {AccountState::Failed,
+                    QStringLiteral("The server's answer does not tell of a folder at this address; it may not be there.")};
         return {AccountState::Failed, QStringLiteral("The server's answer is no WebDAV answer; it may not offer WebDAV here.")};
     }
     if (status == 401 || status == 403)

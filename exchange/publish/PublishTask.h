@@ -106,7 +106,9 @@ public:
     // A PROPFIND of depth 0 on the address, the event loop turning
     // meanwhile, held to the bounds of every exchange (the account's time
     // limit for the whole of it); `stop` (none: nothing stops it) ends it
-    // at once. Valid only for a WebDAV answer about the address.
+    // at once. Valid only for a WebDAV answer whose response about the
+    // address itself is a success: a 207 that answers 404 for it, or tells
+    // only of other addresses, is a failure.
     static AccountCheck checkAccount(const DavAccount &account, const QString &password, const DavStop *stop = nullptr);
 
     std::function<void(const Progress &)> onProgress;

@@ -205,9 +205,9 @@ TEST_F(EventFileReaderTest, ReadsEachEncodingAFileMayCome)
     const QByteArray row = "\t1\t3/5/08\t3/5/08\r\n";
     const QByteArray utf8 = title.toUtf8() + row;
     const QByteArray header = "#Events\r\n#ALLDAY_DATEFORMAT=M/d/yy\r\n#TIMED_DATEFORMAT=M/d/yy h:mm a\r\n";
-    const auto utf16 = [&](QStringConverter::Encoding encoding, QByteArray mark) {
+    const auto encoded = [&](QStringConverter::Encoding encoding, QByteArray mark, const QByteArray &before = {}) {
         QStringEncoder encoder(encoding);
-        return mark + QByteArray(encoder.encode(title + QString::fromLatin1(row)));
+        return mark + QByteArray(encoder.encode(QString::fromLatin1(before) + title + QString::fromLatin1(row)));
     };
     const struct
     {
@@ -217,8 +217,18 @@ TEST_F(EventFileReaderTest, ReadsEachEncodingAFileMayCome)
     } cases[] = {
         {"UTF-8", utf8, title},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, title},
-        {"UTF-16, little end first", utf16(QStringConverter::Utf16LE, "\xFF\xFE"), title},
-        {"UTF-16, big end first", utf16(QStringConverter::Utf16BE, "\xFE\xFF"), title},
+        {"UTF-16, little end first", encoded(QStringConverter::Utf16LE, "\xFF\xFE"), title},
+        {"UTF-16, big end first", encoded(QStringConverter::Utf16BE, "\xFE\xFF"), title},
+        // Every encoding the calendar file import reads, with a mark or
+        // without, where the file's NULs show it.
+        {"UTF-16, little end first, without its mark", encoded(QStringConverter::Utf16LE, {}), title},
+        {"UTF-16, big end first, without its mark", encoded(QStringConverter::Utf16BE, {}), title},
+        {"UTF-16, big end first, without its mark, header lines first", encoded(QStringConverter::Utf16BE, {}, header),
+         title},
+        {"UTF-32, little end first", encoded(QStringConverter::Utf32LE, QByteArray("\xFF\xFE\0\0", 4)), title},
+        {"UTF-32, big end first", encoded(QStringConverter::Utf32BE, QByteArray("\0\0\xFE\xFF", 4)), title},
+        {"UTF-32, little end first, without its mark", encoded(QStringConverter::Utf32LE, {}), title},
+        {"UTF-32, big end first, without its mark", encoded(QStringConverter::Utf32BE, {}, header), title},
         // Not UTF-8: Windows-1252, whether or not the header lines are there
         // (today's files carry them too)...
         {"Windows-1252 from a spreadsheet", "Caf\xE9 \x97 \x95\x80" + row, QStringLiteral("Café — •€")},

@@ -1,8 +1,12 @@
 #include "ExchangeFixture.h"
 
+#include "exchange/ExchangeConstants.h"
 #include "exchange/calendars/ImportedEventsRun.h"
+#include "exchange/import/ImportTexts.h"
 #include "model/Event.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
 #include "support/OneUndoStep.h"
 
 namespace {
@@ -64,14 +68,22 @@ TEST_F(EventImportUndoTest, CancelKeepsWhatWasMadeAsOneStep)
     // which is looked at before each chunk of them.
     prompter.runNextProgressThrough();
     prompter.cancelNextProgressAfter(1);
+    prompter.answerAlert(AlertAnswer::First);
     const ScopedPrompter scripted(prompter);
     const ImportReport report = importText(rows);
     EXPECT_TRUE(report.cancelled);
     EXPECT_EQ(report.created, ImportedEventsRun::ChunkSize);
     ASSERT_EQ(prompter.progressPanels().size(), 2u);
     EXPECT_TRUE(prompter.progressPanels().at(1).closed);
-    EXPECT_TRUE(prompter.alerts().empty()) << "the user knows what was cancelled";
+    // The user is told that the import kept part of the file, how much, and
+    // that the rest was left out; the undo step says so too.
+    const QString cameIn = ImportTexts::number(ImportedEventsRun::ChunkSize);
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_EQ(prompter.alerts().at(0).messageText,
+              stringWithFormat(ovString(ImportStoppedTitle), {QStringLiteral("events.txt")}));
+    EXPECT_EQ(prompter.alerts().at(0).informativeText, stringWithFormat(ovString(ImportStoppedMsg), {cameIn}));
     EXPECT_EQ(selectedTitles(), titles.mid(0, ImportedEventsRun::ChunkSize));
     EXPECT_EQ(eventList.added.value(0).size(), ImportedEventsRun::ChunkSize);
-    expectOneUndoStep(*document->undoManager(), [this] { return snapshot(); }, before, "ImportEventsActionName");
+    expectOneUndoStepNamed(*document->undoManager(), [this] { return snapshot(); }, before,
+                           stringWithFormat(localizedUndoActionName("ImportStoppedActionName"), {cameIn}));
 }

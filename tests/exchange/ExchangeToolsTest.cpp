@@ -1,5 +1,6 @@
 #include "support/QStringPrinting.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -175,4 +176,44 @@ TEST(ExchangeTools, CalendarSourcesThroughTheImportTool)
     const QString oldText = writeFile(folder, QStringLiteral("old.txt"), "3/1/08\tOld\nbroken\n3/2/08\tNewer");
     EXPECT_EQ(importEvents({"--from", "2008-01", "--months", "12", "--ov4-text", oldText}).lastLine(),
               QStringLiteral("created 2, updated 0, invalid 1, outside 0"));
+}
+
+// Anything cut short at a limit of the import makes the tool's status 3, as
+// its usage says, what came in kept: a series past its steps (every minute
+// of a year), dates past what one import lists, whether from a calendar
+// file or a holiday list; an import that ran whole is 0.
+TEST(ExchangeTools, AnImportCutShortAnywhereExitsThree)
+{
+    QTemporaryDir folder;
+    const auto calendar = [](const QByteArray &event) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:u\r\nSUMMARY:S\r\n" + event +
+               "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    };
+    QByteArrayList dates;
+    for (QDate day(1900, 1, 1); dates.size() <= 100000; day = day.addDays(1))
+        dates.append(day.toString(u"yyyyMMdd").toLatin1());
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        int status;
+        const char *told;
+    } cases[] = {
+        {"a series past its steps", calendar("DTSTART:20080101T000000\r\nRRULE:FREQ=MINUTELY\r\n"), 3,
+         "1 series cut short"},
+        {"dates past what one import lists",
+         calendar("DTSTART;VALUE=DATE:20080101\r\nRRULE:FREQ=DAILY\r\nEXDATE;VALUE=DATE:" + dates.join(',') + "\r\n"), 3,
+         "dates of 1 lines left out"},
+        {"a series that came in whole", calendar("DTSTART:20080101T000000\r\nRRULE:FREQ=HOURLY;BYHOUR=9\r\n"), 0, ""},
+    };
+    for (const auto &example : cases) {
+        SCOPED_TRACE(example.name);
+        const QString file = writeFile(folder, QStringLiteral("cut.ics"), example.file);
+        for (const QStringList &source : {QStringList{"--ics", file}, QStringList{"--holidays", file, "--tick", "0"}}) {
+            SCOPED_TRACE(source.first().toStdString());
+            const ToolRun result = importEvents(QStringList{"--from", "2008-01", "--months", "12"} + source);
+            EXPECT_EQ(result.exitCode, example.status) << result.err.toStdString();
+            EXPECT_TRUE(result.err.contains(QLatin1String(example.told))) << result.err.toStdString();
+        }
+    }
 }

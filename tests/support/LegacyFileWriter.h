@@ -538,4 +538,10 @@ private:
     Bytes m_bytes;
 };
 
+// A picture of eight pixels in a row, half of them set.
+inline QByteArray smallPicture()
+{
+    return Picture(2, QRect(0, 0, 8, 1)).bitmap(QRect(0, 0, 8, 1), {QByteArray(1, '\x0F')}, false).data();
+}
+
 } // namespace legacy

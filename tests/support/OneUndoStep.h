@@ -10,16 +10,15 @@
 #include <string>
 #include <vector>
 
-// The edit made since `snapshot` read `before` is one undo step named by
-// `actionNameKey` (a key of "UndoActionStrings"; null for a step without a
-// name), which undo takes back exactly and redo makes again.
-inline void expectOneUndoStep(UndoManager &undo, const std::function<std::string()> &snapshot,
-                              const std::string &before, const char *actionNameKey)
+// The edit made since `snapshot` read `before` is one undo step named
+// `actionName`, which undo takes back exactly and redo makes again.
+inline void expectOneUndoStepNamed(UndoManager &undo, const std::function<std::string()> &snapshot,
+                                   const std::string &before, const QString &actionName)
 {
     EventLoopTurn::finish();
     const std::string after = snapshot();
     ASSERT_NE(after, before);
-    EXPECT_EQ(undo.undoActionName(), actionNameKey ? localizedUndoActionName(actionNameKey) : QString());
+    EXPECT_EQ(undo.undoActionName(), actionName);
     undo.undo();
     EventLoopTurn::finish();
     EXPECT_EQ(snapshot(), before);
@@ -27,6 +26,15 @@ inline void expectOneUndoStep(UndoManager &undo, const std::function<std::string
     undo.redo();
     EventLoopTurn::finish();
     EXPECT_EQ(snapshot(), after);
+}
+
+// ... named by `actionNameKey` (a key of "UndoActionStrings"; null for a
+// step without a name).
+inline void expectOneUndoStep(UndoManager &undo, const std::function<std::string()> &snapshot,
+                              const std::string &before, const char *actionNameKey)
+{
+    expectOneUndoStepNamed(undo, snapshot, before,
+                           actionNameKey ? localizedUndoActionName(actionNameKey) : QString());
 }
 
 // An edit of one object and the key of the undo step it must make.

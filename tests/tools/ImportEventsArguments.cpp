@@ -33,9 +33,10 @@ QString ImportEventsArguments::usage()
                "tabs. --days prints, for each day from FROM to TO (YYYYMMDD) that has events, the day and its\n"
                "titles in the order the day lists give them. Titles escape \\\\, tab, line feed and carriage\n"
                "return. The last line is \"created N, updated N, invalid N, outside N\". Exit status 0 when the\n"
-               "import ran whole (rows it could not read included), 3 when it was cut short (what came in\n"
-               "before is kept and saved), 2 for bad arguments or a source refused whole, 1 when the document\n"
-               "could not be saved.")
+               "import ran whole (rows it could not read included), 3 when anything was cut short (events past\n"
+               "what one import adds, dates past what it lists, series or repeats past their copies or steps;\n"
+               "what came in before is kept and saved), 2 for bad arguments or a source refused whole, 1 when\n"
+               "the document could not be saved.")
         .arg(sources);
 }
 

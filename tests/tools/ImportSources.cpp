@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -58,9 +59,14 @@ ImportReport importPreviousVersionDocument(ImportControllers &hub, const ImportE
         return report;
     }
     report.created = int(old.events.size() + old.notes.size());
-    report.invalidLines = old.failedEventNumbers;
+    // Records that came in as nothing, each once, in the file's order.
+    report.invalidLines = old.failedEventNumbers + old.damagedEventNumbers + old.unmadeKindNumbers;
+    std::sort(report.invalidLines.begin(), report.invalidLines.end());
     report.outside = old.outside;
-    report.leftOut = old.leftOutEventNumbers;
+    // Events past a limit of the import: past what it adds, past the parts
+    // it reads.
+    report.leftOut = old.leftOutEventNumbers + old.unreadEventNumbers;
+    report.cutSeries = old.cutRepeats;
     report.cancelled = old.cancelled;
     return report;
 }
@@ -179,8 +185,8 @@ const QList<ImportSource> &importSources()
          &importTextFile},
         {QStringLiteral("--ov4"), QStringLiteral("FILE"),
          QStringLiteral("a calendar document of the previous version: its events, floating texts (as notes on\n"
-                        "    the current page) and pictures; \"invalid\" counts its events without a date,\n"
-                        "    \"created\" its events and notes"),
+                        "    the current page) and pictures; \"invalid\" counts its events without a date, its\n"
+                        "    damaged records and those of a kind it does not make, \"created\" its events and notes"),
          &importPreviousVersionDocument, true},
         {QStringLiteral("--ics"), QStringLiteral("FILE"),
          QStringLiteral("an iCalendar file, or a folder of them; give it again for more; \"invalid\" counts\n"

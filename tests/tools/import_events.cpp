@@ -1,6 +1,8 @@
 // Imports events into a calendar document as the program's importers do; see
 // ImportEventsArguments::usage(). Exit status 0 when the import ran whole, 3
-// when it was cut short (what came in before is kept and saved), 2 for bad
+// when anything was cut short (events past what one import adds, dates past
+// what it lists, series past their copies or steps; what came in is kept
+// and saved), 2 for bad
 // arguments or a source refused whole (nothing changed then), 1 when the
 // document could not be saved.
 #include "EventDump.h"
@@ -61,6 +63,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "import_events: %s\n", qPrintable(alert));
     if (!report.leftOut.isEmpty())
         std::fprintf(stderr, "import_events: %d events left out, the import cut short\n", int(report.leftOut.size()));
+    if (!report.cutSeries.isEmpty())
+        std::fprintf(stderr, "import_events: %d series cut short\n", int(report.cutSeries.size()));
+    if (!report.datesLeftOutLines.isEmpty())
+        std::fprintf(stderr, "import_events: dates of %d lines left out, the import cut short\n",
+                     int(report.datesLeftOutLines.size()));
     if (report.expandedSeries)
         std::fprintf(stderr, "import_events: %d series expanded into copies\n", report.expandedSeries);
     for (const QString &zone : report.unknownZones)
@@ -81,7 +88,7 @@ int main(int argc, char **argv)
         print(EventDump::days(*document.calendar(), asked.firstDay, asked.lastDay));
     std::printf("created %d, updated %d, invalid %d, outside %d\n", report.created, report.updated,
                 int(report.invalidLines.size()), report.outside);
-    const int status = report.leftOut.isEmpty() ? 0 : CutShort;
+    const int status = report.cutShort() || report.cancelled ? CutShort : 0;
     // Like the program, which keeps the document open after an import.
     endProcessLeavingMemoryToTheSystem(status);
     return status;

@@ -2,6 +2,7 @@
 
 #include "exchange/ExchangeFixture.h"
 
+#include "exchange/calendars/CalendarText.h"
 #include "exchange/calendars/SystemCalendarImportController.h"
 
 #include <cstdlib>
@@ -32,20 +33,11 @@ private:
     bool m_hadOld;
 };
 
-// An event component of iCalendar text with `lines` inside.
-inline QByteArray icsEvent(const QByteArray &lines)
-{
-    return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
-}
-
 // A document over 2008 (zone Europe/Berlin) that calendar files go into.
 class CalendarImportFixture : public ExchangeFixture
 {
 protected:
-    static QByteArray calendarText(const QByteArray &components)
-    {
-        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//test//EN\r\n" + components + "END:VCALENDAR\r\n";
-    }
+    static QByteArray calendarText(const QByteArray &components) { return icsCalendar(components); }
 
     ImportReport importIcs(const QByteArray &components, ImportedEventWriter::Existing existing =
                                                              ImportedEventWriter::Existing::Copied)

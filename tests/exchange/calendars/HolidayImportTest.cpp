@@ -286,13 +286,14 @@ TEST_F(HolidayImportTest, ListsAreReadUnderTheStatusPanelWhoseCancelStopsTheRead
     const TemporaryDataFolders folders;
     const QDir data(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     ASSERT_TRUE(data.mkpath(QStringLiteral("Holidays")));
-    QByteArray endless;
-    for (int index = 0; index < 40; ++index)
-        endless += "BEGIN:VEVENT\r\nUID:n" + QByteArray::number(index) +
-                   "\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\nEND:VEVENT\r\n";
-    QFile hostile(data.filePath(QStringLiteral("Holidays/Endless.ics")));
+    // Walked and copied up to what one import makes: a while of work.
+    QByteArray busy;
+    for (int index = 0; index < 2000; ++index)
+        busy += "BEGIN:VEVENT\r\nUID:n" + QByteArray::number(index) +
+                "\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=SECONDLY\r\nEND:VEVENT\r\n";
+    QFile hostile(data.filePath(QStringLiteral("Holidays/Busy.ics")));
     ASSERT_TRUE(hostile.open(QIODevice::WriteOnly));
-    hostile.write(calendarText(endless));
+    hostile.write(calendarText(busy));
     hostile.close();
 
     ScriptedCalendarImportPanels sheets;

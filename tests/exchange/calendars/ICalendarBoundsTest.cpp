@@ -2,6 +2,7 @@
 
 #include "exchange/calendars/ExpansionBudget.h"
 #include "exchange/calendars/HolidayCategory.h"
+#include "exchange/calendars/ICalendarLineReader.h"
 #include "exchange/calendars/ICalendarReader.h"
 #include "exchange/import/ImportReport.h"
 #include "exchange/import/ImportTexts.h"
@@ -204,7 +205,7 @@ TEST_F(ICalendarBoundsTest, AHolidayListWithSuchAZoneIsReadToo)
 
 // libical's own line reader searched the rest of the text for the end of
 // each 80-byte piece of a line: a 16 MB line took over a minute.
-TEST_F(ICalendarBoundsTest, LongLinesAreReadInLinearTime)
+TEST_F(ICalendarBoundsTest, LongLinesAndLongListsAreReadInBoundedWork)
 {
     const qsizetype titleSize = 16 * 1024 * 1024;
     const BoundedRun<ImportedCalendar> summary = boundedRead(calendarText(
@@ -213,24 +214,45 @@ TEST_F(ICalendarBoundsTest, LongLinesAreReadInLinearTime)
     ASSERT_EQ(summary.result()->events.size(), 1);
     EXPECT_EQ(summary.result()->events.first().title.size(), titleSize);
 
-    QByteArray dates;
-    const int leftOut = 1000000;
-    for (QDate day(1008, 1, 1); dates.size() < leftOut * 9; day = day.addDays(1))
-        dates += day.toString(u"yyyyMMdd").toLatin1() + ',';
-    dates.chop(1);
-    // A million dates are a million of libical's properties: seconds of
-    // allocation, where the search for line ends took minutes.
-    const BoundedRun<ImportedCalendar> exceptions = boundedRead(
-        calendarText(icsEvent("UID:x\r\nDTSTART;VALUE=DATE:20080101\r\nRRULE:FREQ=DAILY\r\nEXDATE;VALUE=DATE:" +
-                              dates + "\r\n")),
-        45s);
-    ASSERT_TRUE(exceptions.result()) << "a line of a million dates still read after 45 s of processor time";
-    ASSERT_EQ(exceptions.result()->events.size(), 1);
-    ASSERT_TRUE(exceptions.result()->events.first().rule);
-    // libical itself would keep the first 500.
-    const QList<CalendarDate> kept = exceptions.result()->events.first().rule->exceptiondates();
-    ASSERT_EQ(kept.size(), leftOut);
-    EXPECT_EQ(kept.last(), CalendarDate(1008, 1, 1).dateByAddingDays(leftOut - 1));
+    // A million dates a series leaves out, on one line and a line each: the
+    // first the import lists are kept, the rest left out and their lines
+    // told, read through in bounded work where libical's million
+    // properties took seconds and half a gigabyte.
+    const int written = 1000000;
+    QByteArrayList dates;
+    for (QDate day(1008, 1, 1); dates.size() < written; day = day.addDays(1))
+        dates.append(day.toString(u"yyyyMMdd").toLatin1());
+    const QByteArray series = "UID:x\r\nDTSTART;VALUE=DATE:20080101\r\nRRULE:FREQ=DAILY\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray exceptions;
+        QList<int> linesTold;
+    } lists[] = {
+        {"on one line", "EXDATE;VALUE=DATE:" + dates.join(',') + "\r\n", {8}},
+        {"a line each", "EXDATE;VALUE=DATE:" + dates.join("\r\nEXDATE;VALUE=DATE:") + "\r\n", {}},
+    };
+    const qsizetype kept = ICalendarLineReader::MostListedDates;
+    for (const auto &list : lists) {
+        SCOPED_TRACE(list.name);
+        const BoundedRun<ImportedCalendar> exceptions =
+            boundedRead(calendarText(icsEvent(series + list.exceptions)), 45s);
+        ASSERT_TRUE(exceptions.result()) << "a million dates still read after 45 s of processor time";
+        ASSERT_EQ(exceptions.result()->events.size(), 1);
+        ASSERT_TRUE(exceptions.result()->events.first().rule);
+        const QList<CalendarDate> keptDates = exceptions.result()->events.first().rule->exceptiondates();
+        ASSERT_EQ(keptDates.size(), kept);
+        EXPECT_EQ(keptDates.last(), CalendarDate(1008, 1, 1).dateByAddingDays(int(kept) - 1));
+        const QList<int> &told = exceptions.result()->datesLeftOutLines;
+        if (!list.linesTold.isEmpty()) {
+            EXPECT_EQ(told, list.linesTold);
+        } else {
+            // The lines of the dates past the bound, each named.
+            ASSERT_EQ(told.size(), written - kept);
+            EXPECT_EQ(told.first(), 8 + kept);
+            EXPECT_EQ(told.last(), 8 + written - 1);
+        }
+    }
 }
 
 // A file may name a hundred thousand zones: they are looked up in a set,

@@ -1,4 +1,5 @@
 #include "CalendarImportFixture.h"
+#include "RuleInstantsElsewhere.h"
 
 #include "exchange/ExchangeConstants.h"
 #include "exchange/calendars/ExpansionBudget.h"
@@ -17,8 +18,6 @@
 
 #include <QRegularExpression>
 #include <QTest>
-
-#include <libical/ical.h>
 
 #include <algorithm>
 
@@ -303,35 +302,41 @@ TEST_F(ICalendarImportTest, AFolderIsReadWholeBeforeAnythingChanges)
 
 namespace {
 
-// What libical's own iterator gives for a rule from `start` in 2008, as
-// many as one series may give, the first `digits` of yyyyMMddhhmm of each.
-QStringList libicalIn2008(const char *rule, const char *start, int digits)
-{
-    QStringList found;
-    icalrecur_iterator *iterator =
-        icalrecur_iterator_new(icalrecurrencetype_from_string(rule), icaltime_from_string(start));
-    for (icaltimetype next = icalrecur_iterator_next(iterator);
-         !icaltime_is_null_time(next) && next.year <= 2008 && found.size() < ICalendarReader::MostCopies;
-         next = icalrecur_iterator_next(iterator))
-        if (next.year == 2008)
-            found.append(
-                QString::asprintf("%04d%02d%02d%02d%02d", next.year, next.month, next.day, next.hour, next.minute)
-                    .left(digits));
-    icalrecur_iterator_free(iterator);
-    return found;
-}
-
 struct RuleFrom
 {
     const char *rule;
     const char *start;
 };
 
+// The instants python3-dateutil gives each series in 2008, as many as one
+// series may give, the first `digits` of yyyyMMddhhmm of each (8 for the
+// day); none where it cannot be asked.
+std::optional<QList<QStringList>> dateutilIn2008(const QList<RuleFrom> &series, int digits)
+{
+    QList<InstantsQuery> queries;
+    for (const RuleFrom &one : series)
+        queries.append({QString::fromLatin1(one.start), QString::fromLatin1(one.rule), QStringLiteral("20081231T235959"),
+                        100000});
+    const std::optional<QList<InstantsElsewhere>> found = ruleInstantsElsewhere(queries);
+    if (!found)
+        return std::nullopt;
+    QList<QStringList> in2008;
+    for (const InstantsElsewhere &each : *found) {
+        QStringList instants;
+        for (const QString &instant : each.instants)
+            if (instant.startsWith(u"2008") && instants.size() < ICalendarReader::MostCopies)
+                instants.append(QString(instant).remove(u'T').left(digits));
+        in2008.append(instants);
+    }
+    return in2008;
+}
+
 } // namespace
 
-TEST_F(ICalendarImportTest, ExpandedRulesAgreeWithLibical)
+// Rules of every kind come in on the days python3-dateutil gives them.
+TEST_F(ICalendarImportTest, ExpandedRulesAgreeWithDateutil)
 {
-    const RuleFrom rules[] = {
+    const QList<RuleFrom> rules = {
         {"FREQ=DAILY;COUNT=10", "20080902"},
         {"FREQ=DAILY;UNTIL=20081224", "20080101"},
         {"FREQ=DAILY;INTERVAL=10;COUNT=5", "20080902"},
@@ -348,7 +353,11 @@ TEST_F(ICalendarImportTest, ExpandedRulesAgreeWithLibical)
         {"FREQ=YEARLY;BYYEARDAY=1,100,200", "20080101"},
         {"FREQ=YEARLY;BYMONTH=1,2,3;BYDAY=TH", "20080103"},
     };
-    for (const auto &rule : rules) {
+    const std::optional<QList<QStringList>> expected = dateutilIn2008(rules, 8);
+    if (!expected)
+        GTEST_SKIP() << DateutilMissing;
+    for (qsizetype index = 0; index < rules.size(); ++index) {
+        const RuleFrom &rule = rules.at(index);
         SCOPED_TRACE(rule.rule);
         useDocument(newDocument());
         importIcs(event(QByteArray("UID:x\r\nSUMMARY:X\r\nDTSTART;VALUE=DATE:") + rule.start + "\r\nRRULE:" + rule.rule +
@@ -357,32 +366,36 @@ TEST_F(ICalendarImportTest, ExpandedRulesAgreeWithLibical)
         for (const QString &line :
              EventDump::days(calendar(), CalendarDate(2008, 1, 1), CalendarDate(2008, 12, 31)).split(u'\n', Qt::SkipEmptyParts))
             days.append(line.section(u'\t', 0, 0));
-        EXPECT_EQ(days, libicalIn2008(rule.rule, rule.start, 8));
+        EXPECT_EQ(days, expected->at(index));
     }
 }
 
 // A series the model cannot hold, begun long before the calendar, is walked
-// from near the calendar's start: its copies fall where libical's walk from
-// the series' own start puts them.
-TEST_F(ICalendarImportTest, CopiesOfASeriesBegunLongBeforeAgreeWithLibical)
+// from near the calendar's start: its copies fall where the walk from the
+// series' own start puts them, as python3-dateutil has it (libical's own
+// walk starts a rule faster than daily again at each hour it lists).
+TEST_F(ICalendarImportTest, CopiesOfASeriesBegunLongBeforeAgreeWithDateutil)
 {
-    const RuleFrom rules[] = {
+    const QList<RuleFrom> rules = {
         {"FREQ=HOURLY;INTERVAL=7", "20070601T101500"},
         {"FREQ=HOURLY;INTERVAL=5;BYDAY=MO", "20070601T101500"},
         {"FREQ=MINUTELY;INTERVAL=7;BYMONTHDAY=1", "20071101T000000"},
         {"FREQ=MINUTELY;INTERVAL=13;BYHOUR=9", "20071225T235900"},
         {"FREQ=DAILY;INTERVAL=3;BYHOUR=9,17", "19990101T000000"},
     };
-    for (const auto &rule : rules) {
+    const std::optional<QList<QStringList>> expected = dateutilIn2008(rules, 12);
+    if (!expected)
+        GTEST_SKIP() << DateutilMissing;
+    for (qsizetype index = 0; index < rules.size(); ++index) {
+        const RuleFrom &rule = rules.at(index);
         SCOPED_TRACE(rule.rule);
         useDocument(newDocument());
         importIcs(event(QByteArray("UID:x\r\nSUMMARY:X\r\nDTSTART:") + rule.start + "\r\nRRULE:" + rule.rule + "\r\n"));
         QStringList starts;
         for (const QString &line : events())
             starts.append(line.section(u'\t', 2, 2));
-        const QStringList expected = libicalIn2008(rule.rule, rule.start, 12);
-        ASSERT_FALSE(expected.isEmpty());
-        EXPECT_EQ(starts, expected);
+        ASSERT_FALSE(expected->at(index).isEmpty());
+        EXPECT_EQ(starts, expected->at(index));
     }
 }
 
@@ -574,15 +587,16 @@ TEST_F(ICalendarImportTest, TheSourcesOfOneImportShareItsCopies)
 
 TEST_F(ICalendarImportTest, CancelWhileReadingStopsTheReader)
 {
-    QByteArray endless;
-    for (int index = 0; index < 40; ++index)
-        endless += event(QByteArray("UID:n") + QByteArray::number(index) +
-                         "\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n");
+    // Walked and copied up to what one import makes: a while of work.
+    QByteArray busy;
+    for (int index = 0; index < 2000; ++index)
+        busy += event(QByteArray("UID:n") + QByteArray::number(index) +
+                      "\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=SECONDLY\r\n");
     ScriptedPrompter prompter;
     prompter.cancelNextProgressAfter(1);
     const ScopedPrompter scripted(prompter);
     const qsizetype threadsBefore = processThreads();
-    const ImportReport report = importIcs(endless);
+    const ImportReport report = importIcs(busy);
     EXPECT_TRUE(report.cancelled);
     EXPECT_EQ(processThreadsOnceDownTo(threadsBefore), threadsBefore) << "the reading went on after the import ended";
     EXPECT_TRUE(events().isEmpty());

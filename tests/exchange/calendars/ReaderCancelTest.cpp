@@ -1,4 +1,5 @@
 #include "CalendarImportFixture.h"
+#include "CancellingPrompter.h"
 
 #include "exchange/legacy/ImportOV4Controller.h"
 #include "support/LegacyFileWriter.h"
@@ -7,10 +8,7 @@
 #include "support/ScriptedCalendarImportPanels.h"
 #include "support/TemporaryDataFolders.h"
 
-#include <QElapsedTimer>
-
 #include <chrono>
-#include <ctime>
 #include <functional>
 
 namespace {
@@ -19,66 +17,6 @@ namespace {
 constexpr auto PicturesElsewhere = ImportOV4Controller::PictureDestination::OtherFolder;
 
 using namespace std::chrono_literals;
-
-// The processor time of all the process's threads, in milliseconds: the
-// work done, which a machine busy with other processes does not stretch as
-// it stretches the time on the clock.
-qint64 processorMilliseconds()
-{
-    timespec time{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
-}
-
-// Answers as the tool's prompter does, and presses Cancel on the status
-// panel a while after the import began.
-class CancellingPrompter : public ToolPrompter
-{
-public:
-    explicit CancellingPrompter(std::chrono::milliseconds after)
-        : m_after(after.count())
-    {
-        m_sinceStart.start();
-    }
-
-    std::unique_ptr<ProgressPanel> beginProgress(const ProgressRequest &) override
-    {
-        return std::make_unique<Panel>(*this);
-    }
-    bool cancelled() const { return m_sinceCancel.isValid(); }
-    // Milliseconds on the clock since Cancel was pressed.
-    qint64 sinceCancel() const { return m_sinceCancel.elapsed(); }
-    // Milliseconds of processor time spent since Cancel was pressed.
-    qint64 workSinceCancel() const { return processorMilliseconds() - m_processorAtCancel; }
-
-private:
-    class Panel : public ProgressPanel
-    {
-    public:
-        explicit Panel(CancellingPrompter &prompter)
-            : m_prompter(prompter)
-        {
-        }
-        void setMessage(const QString &) override {}
-        void setValue(double) override {}
-        bool isCancelled() override
-        {
-            if (!m_prompter.m_sinceCancel.isValid() && m_prompter.m_sinceStart.elapsed() >= m_prompter.m_after) {
-                m_prompter.m_sinceCancel.start();
-                m_prompter.m_processorAtCancel = processorMilliseconds();
-            }
-            return m_prompter.m_sinceCancel.isValid();
-        }
-
-    private:
-        CancellingPrompter &m_prompter;
-    };
-
-    qint64 m_after;
-    QElapsedTimer m_sinceStart;
-    QElapsedTimer m_sinceCancel;
-    qint64 m_processorAtCancel = 0;
-};
 
 class ReaderCancelTest;
 
@@ -131,14 +69,6 @@ const BusyReader BusyReaders[] = {
     {"the lines of a large calendar file",
      [](ReaderCancelTest &test) {
          return test.importCalendarFile(test.writeFile(QStringLiteral("large.ics"), ReaderCancelTest::largeCalendar()));
-     }},
-    {"series whose dates never come",
-     [](ReaderCancelTest &test) {
-         QByteArray endless;
-         for (int index = 0; index < 40; ++index)
-             endless += icsEvent("UID:n" + QByteArray::number(index) +
-                                 "\r\nDTSTART:20080101T000000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n");
-         return test.importCalendarFile(test.writeFile(QStringLiteral("endless.ics"), ReaderCancelTest::calendarText(endless)));
      }},
     {"an event text file of a row of millions of fields, then rows",
      [](ReaderCancelTest &test) {

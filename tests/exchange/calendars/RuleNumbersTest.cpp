@@ -157,3 +157,58 @@ TEST_F(RuleNumbersTest, RulesOfPartsTheProgramDoesNotCombineAreRefusedAndNamed)
         EXPECT_EQ(outcomeName(fromEventTextFile(QString::fromLatin1(rule)).outcome), outcomeName(Outcome::Refused));
     }
 }
+
+// An event text file's rule goes through the checks a calendar file's goes
+// through: an interval or count below 1 (read once as every period), a week
+// day's ordinal of 0 (read once as every such week day), a calendar system
+// or skip the program does not follow are refused and named alike, in
+// either file, whatever their sign or digits.
+TEST_F(RuleNumbersTest, BothFilesRefuseAndNameTheSameRules)
+{
+    const struct
+    {
+        const char *rule;
+        Outcome outcome;
+    } cases[] = {
+        {"FREQ=DAILY;INTERVAL=0", Outcome::Refused},
+        {"FREQ=DAILY;INTERVAL=-1", Outcome::Refused},
+        {"FREQ=DAILY;INTERVAL=-99999999999999999999999999999", Outcome::Refused},
+        {"FREQ=DAILY;COUNT=0", Outcome::Refused},
+        {"FREQ=DAILY;COUNT=-3", Outcome::Refused},
+        {"FREQ=WEEKLY;BYDAY=0MO", Outcome::Refused},
+        {"FREQ=MONTHLY;BYDAY=MO,-0FR", Outcome::Refused},
+        {"FREQ=YEARLY;BYDAY=+00TU", Outcome::Refused},
+        {"FREQ=YEARLY;RSCALE=HEBREW", Outcome::Refused},
+        {"FREQ=MONTHLY;BYMONTHDAY=31;SKIP=FORWARD", Outcome::Refused},
+        {"FREQ=MONTHLY;BYMONTHDAY=31;RSCALE=GREGORIAN;SKIP=OMIT", Outcome::Kept},
+        {"FREQ=DAILY;INTERVAL=1;COUNT=1", Outcome::Kept},
+        {"FREQ=MONTHLY;BYDAY=MO,-1FR", Outcome::Kept},
+    };
+    for (const auto &example : cases) {
+        SCOPED_TRACE(example.rule);
+        const QString rule = QString::fromLatin1(example.rule);
+        const Came fromCalendar = fromCalendarFile(rule);
+        const Came fromText = fromEventTextFile(rule);
+        EXPECT_EQ(outcomeName(fromCalendar.outcome), outcomeName(example.outcome));
+        EXPECT_EQ(outcomeName(fromText.outcome), outcomeName(example.outcome));
+        if (example.outcome == Outcome::Kept)
+            continue;
+        const QString named = stringWithFormat(ovString(ImportDroppedRulesMsg), {QStringLiteral("%1")});
+        EXPECT_TRUE(fromCalendar.told.contains(named.arg(4))) << fromCalendar.told.toStdString();
+        EXPECT_TRUE(fromText.told.contains(named.arg(3))) << fromText.told.toStdString();
+    }
+}
+
+// An event's rule repeats it at its own time: an event text file's rule of
+// times of the day, which would come in as once a day, is refused and
+// named; a calendar file's comes in as copies, one at each time.
+TEST_F(RuleNumbersTest, AnEventTextRuleOfTimesOfTheDayIsRefusedAndNamed)
+{
+    for (const char *rule : {"FREQ=DAILY;BYHOUR=9,17", "FREQ=WEEKLY;BYMINUTE=0,30", "FREQ=MONTHLY;BYSECOND=15"}) {
+        SCOPED_TRACE(rule);
+        const Came fromText = fromEventTextFile(QString::fromLatin1(rule));
+        EXPECT_EQ(outcomeName(fromText.outcome), outcomeName(Outcome::Refused));
+        EXPECT_TRUE(fromText.told.contains(stringWithFormat(ovString(ImportDroppedRulesMsg), {QStringLiteral("3")})))
+            << fromText.told.toStdString();
+    }
+}

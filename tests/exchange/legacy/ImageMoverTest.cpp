@@ -80,11 +80,6 @@ protected:
     ImageMover m_mover;
 };
 
-QByteArray smallPicture()
-{
-    return Picture(2, QRect(0, 0, 8, 1)).bitmap(QRect(0, 0, 8, 1), {QByteArray(1, '\x0F')}, false).data();
-}
-
 } // namespace
 
 TEST_F(ImageMoverTest, DropsAddFilesOnceInOrderOfTheirNames)

@@ -1,15 +1,19 @@
 #include "LegacyImportFixture.h"
 
 #include "document/DocumentConstants.h"
+#include "exchange/ExchangeConstants.h"
 #include "exchange/import/ImportControllers.h"
 #include "exchange/legacy/ImportOV4Controller.h"
 #include "exchange/legacy/LegacyConstants.h"
 #include "model/CalendarEvent.h"
+#include "model/UndoActionNames.h"
 #include "platform/files/RunTemporaryFolder.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
+#include "platform/undo/UndoManager.h"
 #include "support/LegacyFileWriter.h"
 #include "support/TemporaryPictureLibrary.h"
 
@@ -107,6 +111,7 @@ TEST_F(ImportOV4ControllerTest, CancelStopsBetweenItemsAndNothingIsAskedForAnUnr
     // The file is read under the panel, then its events made under it.
     prompter.runNextProgressThrough();
     prompter.cancelNextProgressAfter(1);
+    prompter.answerAlert(AlertAnswer::First);
     const QString path = write("Two.ov4", legacy::document({{"Evnt", 1, eventRecord({.text = "First", .instances = {{{2004, 3, 3}}}})},
                                                     {"Evnt", 2, eventRecord({.text = "Second", .instances = {{{2004, 3, 4}}}})}}));
     EXPECT_TRUE(controller.importOV4FileAtPath(path, PicturesElsewhere));
@@ -114,10 +119,15 @@ TEST_F(ImportOV4ControllerTest, CancelStopsBetweenItemsAndNothingIsAskedForAnUnr
     EXPECT_EQ(calendar->allEvents().size(), 1);
     ASSERT_EQ(prompter.progressPanels().size(), 2u);
     EXPECT_TRUE(prompter.progressPanels().back().closed);
+    // What came in before the Cancel is told, and that the rest was left out.
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_EQ(prompter.alerts().at(0).messageText, stringWithFormat(ovString(ImportStoppedTitle), {QStringLiteral("Two")}));
+    EXPECT_EQ(prompter.alerts().at(0).informativeText, ovString(ImportStoppedOneMsg));
+    EXPECT_EQ(document.undoManager()->undoActionName(), localizedUndoActionName("ImportStoppedOneActionName"));
 
     EXPECT_FALSE(controller.importOV4FileAtPath(write("Broken.ov4", "broken"),
                                                 ImportOV4Controller::PictureDestination::Library));
-    EXPECT_TRUE(prompter.alerts().empty());
+    EXPECT_EQ(prompter.alerts().size(), 1u);
 
     prompter.answerOpenPanel(std::nullopt);
     controller.importFromOrvane45();
@@ -213,10 +223,14 @@ TEST_F(ImportOV4ControllerTest, ItsCommandsWaitForTheHubsOtherImportAndCancelRea
     // The status panel's Cancel goes from the hub to the importer in sequence.
     prompter.runNextProgressThrough();
     prompter.cancelNextProgressAfter(1);
+    prompter.answerAlert(AlertAnswer::First);
     const QString path = write("Two.txt", "3/3/04\tFirst\n3/4/04\tSecond\n");
     const OV4ImportReport report = controller.importOV4EventTextFileAtPath(path);
     EXPECT_TRUE(report.cancelled);
     EXPECT_EQ(calendar->allEvents().size(), 1);
+    ASSERT_EQ(prompter.alerts().size(), 1u);
+    EXPECT_EQ(prompter.alerts().at(0).messageText,
+              stringWithFormat(ovString(ImportStoppedTitle), {QStringLiteral("Two.txt")}));
 
     // A file that is not there is refused with an error and changes nothing.
     prompter.answerAlert(AlertAnswer::First);

@@ -147,13 +147,18 @@ TEST(LegacyTools, ImportsAnOldDocumentIntoACalendar)
                                          {"Evnt", 1, eventRecord({.text = "Dentist", .pictureID = 7,
                                                                   .instances = {{{2004, 3, 3}}}})},
                                          {"Evnt", 2, eventRecord({.text = "Undated", .instances = {{NoDate}}})},
-                                         {"Evnt", 3, eventRecord({.kind = 1, .text = "A note"})}}));
+                                         {"Evnt", 3, eventRecord({.kind = 1, .text = "A note"})},
+                                         {"Evnt", 4, eventRecord({.kind = 2, .text = "A copy"})},
+                                         {"Evnt", 5, eventRecord({.kind = 7, .text = "Bad"})},
+                                         {"Evnt", 6, eventRecord({.text = "Long", .textLength = 0x7FFFFFFF})}}));
     const QString pictures = folder.filePath("pictures");
     const LegacyToolRun run = runTool(IMPORT_EVENTS_PATH, {"--from", "2004-01", "--months", "12", "--ov4", path,
                                                      "--pictures", pictures, "--no-library", "--days", "20040303",
                                                      "20040303"});
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(lastLine(run.output), "created 2, updated 0, invalid 1, outside 0");
+    // The records that made nothing, each counted: without a date, of a kind
+    // the import does not make, damaged.
+    EXPECT_EQ(lastLine(run.output), "created 2, updated 0, invalid 4, outside 0");
     EXPECT_TRUE(run.output.contains("Dentist")) << run.output.constData();
     EXPECT_EQ(filesBelow(pictures), QStringList({"Family", "Family/Family 1.tiff"}));
 

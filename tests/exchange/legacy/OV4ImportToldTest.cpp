@@ -76,6 +76,9 @@ struct ToldCase
 };
 
 const QString DamagedSecond = QStringLiteral("Events whose records are damaged were left out: event 2.");
+const QString UnmadeSecond =
+    QStringLiteral("Records of a kind this version does not import (duplicated floating texts, or kinds the previous "
+                   "version did not write) were left out: event 2.");
 
 class OV4ImportToldTest : public LegacyImportFixture
 {
@@ -101,8 +104,9 @@ protected:
 // A record that cannot be read whole is left out, and named: its lengths and
 // counts run past its end, or a generator is cut short, or the index points
 // outside the file for it. So are the records past the most one import
-// reads, and a damaged part of the index, whose events are not known. The
-// events around them come in.
+// reads, and a damaged part of the index, whose events are not known, and
+// records of a kind the import does not make. The events around them come
+// in.
 TEST_F(OV4ImportToldTest, EveryRecordLeftOutIsNamedWithWhy)
 {
     const QByteArray constrained = eventRecord(
@@ -135,6 +139,13 @@ TEST_F(OV4ImportToldTest, EveryRecordLeftOutIsNamedWithWhy)
              .arg(ImportTexts::number(MaximumLegacyHunks))},
         {"a node of the index past the end", aroundADamagedNode(), around,
          QStringLiteral("Parts of the document's index are damaged: the events listed there could not be found.")},
+        // Records of a kind the import does not make, whose kind byte says
+        // so or was hit: every kind from 2 up.
+        {"a duplicated floating text", between(eventRecord({.kind = 2, .text = "Copy"})), around, UnmadeSecond},
+        {"a record of a bad kind", between(eventRecord({.kind = 7, .text = "Bad", .instances = {{RecordDay}}})), around,
+         UnmadeSecond},
+        {"a record of kind 255", between(eventRecord({.kind = 255, .text = "Hit", .instances = {{RecordDay}}})), around,
+         UnmadeSecond},
     };
     for (const ToldCase &test : cases) {
         SCOPED_TRACE(test.name);

@@ -1,10 +1,14 @@
 #include "LegacyImportFixture.h"
 
+#include "exchange/ExchangeConstants.h"
 #include "exchange/import/ImportControllers.h"
+#include "exchange/import/ImportTexts.h"
 #include "exchange/legacy/ImportOV4Controller.h"
+#include "model/UndoActionNames.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/strings/LocalizedString.h"
+#include "platform/strings/StringFormat.h"
 #include "platform/undo/UndoManager.h"
 #include "support/LegacyFileWriter.h"
 #include "support/ProcessorTime.h"
@@ -24,11 +28,6 @@ namespace {
 
 // Work past which an import is taken to hang: it is cancelled, and fails.
 constexpr std::chrono::milliseconds HangCap = 120s;
-
-QByteArray smallPicture()
-{
-    return Picture(2, QRect(0, 0, 8, 1)).bitmap(QRect(0, 0, 8, 1), {QByteArray(1, '\x0F')}, false).data();
-}
 
 // Documents of `count` events, each on a day of 2004, and of `pictures`
 // pictures numbered from 1; with pictures, each event names the one of its
@@ -284,6 +283,8 @@ TEST_F(OV4LargeDocumentTest, EveryPhaseHearsCancelWithinASecond)
     for (const BusyPhase &phase : phases) {
         SCOPED_TRACE(phase.name);
         WatchingPrompter watching;
+        // Told when the Cancel kept some of the import.
+        watching.answerAlert(AlertAnswer::First);
         const ScopedPrompter scopedWatching(watching);
         const QString message = ovString(QString::fromLatin1(phase.message));
         // Before the end: a Cancel there is the last phase's.
@@ -303,8 +304,17 @@ TEST_F(OV4LargeDocumentTest, EveryPhaseHearsCancelWithinASecond)
         EXPECT_TRUE(report.cancelled);
         EXPECT_GE(calendar->allEvents().size(), phase.fewestKept);
         EXPECT_LE(calendar->allEvents().size(), phase.mostKept);
-        EXPECT_TRUE(watching.alerts().empty());
-        if (!calendar->allEvents().isEmpty())
-            undoImport();
+        if (calendar->allEvents().isEmpty()) {
+            EXPECT_TRUE(watching.alerts().empty());
+            continue;
+        }
+        // How many came in, and that the rest were left out.
+        ASSERT_EQ(watching.alerts().size(), 1u);
+        EXPECT_EQ(watching.alerts().at(0).informativeText,
+                  stringWithFormat(ovString(ImportStoppedMsg), {ImportTexts::number(report.events.size())}));
+        EXPECT_EQ(document.undoManager()->undoActionName(),
+                  stringWithFormat(localizedUndoActionName("ImportStoppedActionName"),
+                                   {ImportTexts::number(report.events.size())}));
+        undoImport();
     }
 }

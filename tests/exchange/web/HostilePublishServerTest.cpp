@@ -17,7 +17,19 @@
 namespace {
 
 
-const QByteArray ValidAnswer = HostileHttpServer::hrefAnswer("resourcetype", "DAV:", "/");
+// An answer of one response about `href`, its own status `status` (none for
+// none) and its resource type found where `found`.
+QByteArray answerAbout(const QByteArray &href, const QByteArray &status, bool found)
+{
+    const QByteArray propstat = "<d:propstat><d:prop><d:resourcetype><d:collection/></d:resourcetype></d:prop>"
+                                "<d:status>HTTP/1.1 " +
+                                QByteArray(found ? "200 OK" : "404 Not Found") + "</d:status></d:propstat>";
+    return "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\"><d:response><d:href>" + href + "</d:href>" +
+           (status.isEmpty() ? propstat : "<d:status>HTTP/1.1 " + status + "</d:status>") +
+           "</d:response></d:multistatus>";
+}
+
+const QByteArray ValidAnswer = answerAbout("/dav/", {}, true);
 // What an answer says it is: the start of a Multi-Status whose href never ends.
 const QByteArray EndlessAnswer = "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\"><d:response><d:href>";
 
@@ -38,6 +50,16 @@ TEST(HostilePublishServer, TheAccountCheckEndsWithinItsBoundsAndWantsAWebDavAnsw
         int limitMilliseconds = 20000;
     } cases[] = {
         {"a WebDAV answer", {207, ValidAnswer}, PublishTask::AccountState::Valid, ""},
+        {"a WebDAV answer naming the address in full, escaped, without its slash",
+         {207, answerAbout("http://127.0.0.1:PORT/%64av", {}, true)}, PublishTask::AccountState::Valid, ""},
+        {"a 404 inside a 207", {207, answerAbout("/dav/", "404 Not Found", false)}, PublishTask::AccountState::Failed,
+         "does not tell of a folder"},
+        {"a resource type not found", {207, answerAbout("/dav/", {}, false)}, PublishTask::AccountState::Failed,
+         "does not tell of a folder"},
+        {"an answer about another address", {207, answerAbout("/other/", {}, true)}, PublishTask::AccountState::Failed,
+         "does not tell of a folder"},
+        {"an answer about the address on another server", {207, answerAbout("http://127.0.0.2/dav/", {}, true)},
+         PublishTask::AccountState::Failed, "does not tell of a folder"},
         {"a 207 that is no WebDAV answer", {207, "<html>hello</html>"}, PublishTask::AccountState::Failed, "no WebDAV answer"},
         {"a 207 without a body", {207, ""}, PublishTask::AccountState::Failed, "no WebDAV answer"},
         {"a Multi-Status about nothing", {207, "<multistatus xmlns=\"DAV:\"/>"}, PublishTask::AccountState::Failed,
@@ -65,7 +87,9 @@ TEST(HostilePublishServer, TheAccountCheckEndsWithinItsBoundsAndWantsAWebDavAnsw
         SCOPED_TRACE(example.name);
         HostileHttpServer server(QHostAddress(QStringLiteral("127.0.0.1")));
         ASSERT_TRUE(server.isListening());
-        server.answer(QStringLiteral("/dav/"), example.answer);
+        HostileHttpServer::Answer answer = example.answer;
+        answer.body.replace("PORT", QByteArray::number(server.url().port()));
+        server.answer(QStringLiteral("/dav/"), answer);
         HeapPeak heap;
         const PublishTask::AccountCheck check =
             PublishTask::checkAccount(hostileDavAccount(server, example.limitMilliseconds), QStringLiteral("pw"));

@@ -14,6 +14,11 @@
 
 namespace {
 
+// The account check's answer of a WebDAV server that has a folder at "/".
+const QByteArray FolderFound = "<multistatus xmlns=\"DAV:\"><response><href>/</href><propstat><prop><resourcetype>"
+                               "<collection/></resourcetype></prop><status>HTTP/1.1 200 OK</status></propstat></response>"
+                               "</multistatus>";
+
 // Types the account into the sheet, checks it as the sheet does, and presses
 // OK when the check says the account is valid (the sheet offers OK only then).
 class ScriptedPublishPanels : public PublishPanels
@@ -151,7 +156,7 @@ TEST_F(PublishControllerTest, TheStatusButtonCancelsTheUploadAndTheSheetSaysHowF
     publisher.setTransport(transport);
     panels.typed = {stalling.url(QStringLiteral("/")).toString(), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("site")};
     // The account check of the sheet.
-    stalling.answer(QStringLiteral("/"), {207, "<multistatus xmlns=\"DAV:\"><response><href>/</href></response></multistatus>"});
+    stalling.answer(QStringLiteral("/"), {207, FolderFound});
     WebExportSettings unused;
     ASSERT_TRUE(publisher.runPublishOptions(unused, {}, nullptr));
 
@@ -187,7 +192,7 @@ TEST_F(PublishControllerTest, CancellingTheRunWhileFilesAreInFlightPublishesNoth
     addNote(QStringLiteral("Shown as a picture"));
     LocalHttpServer stalling;
     stalling.answerOtherPaths({200, {}, {}, true, true});
-    stalling.answer(QStringLiteral("/"), {207, "<multistatus xmlns=\"DAV:\"><response><href>/</href></response></multistatus>"});
+    stalling.answer(QStringLiteral("/"), {207, FolderFound});
     for (const QString &folder : {QStringLiteral("/site/"), QStringLiteral("/site/index_images/")})
         stalling.answer(folder, {201, {}});
     const auto isPage = [](const QString &file) { return file.endsWith(QStringLiteral(".html")); };
