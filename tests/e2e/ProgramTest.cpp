@@ -9,6 +9,7 @@
 #include "grids/CellGridEventLayout.h"
 #include "grids/CellGrid.h"
 #include "model/Calendar.h"
+#include "model/CalendarEvent.h"
 #include "model/Event.h"
 #include "platform/prompt/ScopedPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
