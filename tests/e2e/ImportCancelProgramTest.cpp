@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <iostream>
+#include <optional>
 
 #include <signal.h>
 #include <unistd.h>
@@ -174,28 +175,34 @@ TEST(Program, CancelInTheImportPanelEndsTheReadingOfEachHostileFile)
             std::cout << hostile.name << ' ' << route.name << ": the whole reading " << reading
                       << " ms of processor time\n";
             for (const int quarters : {1, 2}) {
-                const qint64 cancelAt = reading * quarters / 4;
-                WindowImport cancelled(route, text);
-                ASSERT_NO_FATAL_FAILURE(cancelled.begin());
-                ASSERT_TRUE(comesTrueWithin(300000, [&] {
-                    return !cancelled.panelShown() || cancelled.work() >= cancelAt;
-                })) << "the reading stands still";
-                qint64 atCancel = 0;
-                {
-                    const HeldProgram held(cancelled.program());
-                    ASSERT_TRUE(cancelled.panelShown()) << "the reading ended before Cancel";
-                    atCancel = cancelled.work();
-                    cancelled.press(QStringLiteral("Escape"));
+                // A reading can run faster than the one measured (its file
+                // cached, the machine less busy): one that ends before its
+                // Cancel point is made again with the point at half of it.
+                std::optional<WindowImport> cancelled;
+                qint64 atCancel = -1;
+                for (qint64 cancelAt = reading * quarters / 4; atCancel < 0 && cancelAt >= reading / 64;
+                     cancelAt /= 2) {
+                    cancelled.emplace(route, text);
+                    ASSERT_NO_FATAL_FAILURE(cancelled->begin());
+                    ASSERT_TRUE(comesTrueWithin(300000, [&] {
+                        return !cancelled->panelShown() || cancelled->work() >= cancelAt;
+                    })) << "the reading stands still";
+                    const HeldProgram held(cancelled->program());
+                    if (cancelled->panelShown()) {
+                        atCancel = cancelled->work();
+                        cancelled->press(QStringLiteral("Escape"));
+                    }
                 }
+                ASSERT_GE(atCancel, 0) << "every reading ended before its Cancel";
                 // The work after Cancel, about a tenth of a second of the
                 // clock apart, until the panel has gone and the program has
                 // spent nothing for a second.
                 QList<qint64> sinceCancel;
                 const bool stood = comesTrueWithin(300000, [&] {
                     QThread::msleep(50);
-                    sinceCancel.append(cancelled.work() - atCancel);
+                    sinceCancel.append(cancelled->work() - atCancel);
                     const qsizetype count = sinceCancel.size();
-                    return !cancelled.panelShown() && count > 10 && sinceCancel.at(count - 11) == sinceCancel.last();
+                    return !cancelled->panelShown() && count > 10 && sinceCancel.at(count - 11) == sinceCancel.last();
                 });
                 std::cout << "  Cancel at " << atCancel << " ms; the work after it, every tenth of a second:";
                 for (const qint64 work : sinceCancel)
@@ -203,8 +210,8 @@ TEST(Program, CancelInTheImportPanelEndsTheReadingOfEachHostileFile)
                 std::cout << '\n';
                 ASSERT_TRUE(stood) << "the program still works five minutes after Cancel";
                 EXPECT_LT(sinceCancel.last(), 1000) << "the reading went on after Cancel";
-                EXPECT_FALSE(cancelled.saidAnything()) << "a Cancel that kept nothing says nothing";
-                EXPECT_EQ(cancelled.quit(), 0) << "the program asked to save what Cancel left out";
+                EXPECT_FALSE(cancelled->saidAnything()) << "a Cancel that kept nothing says nothing";
+                EXPECT_EQ(cancelled->quit(), 0) << "the program asked to save what Cancel left out";
             }
         }
     }
